@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace picturn {
+
+class Log;
+
+// What the game asks of the device: opening a link and naming the platform.
+class Application {
+ public:
+  explicit Application(Log& log);
+
+  // Hands the URL unchanged to the system's handler; a failure goes to the
+  // error log only. With a hook set, the hook gets the URL instead, so that
+  // headless runs and tests never open a browser.
+  void OpenURL(std::string_view url);
+  void SetOpenUrlHook(std::function<void(std::string_view)> hook);
+
+  // "Linux", "Windows", "Mac OS X", "Android", "iOS", ...
+  std::string Platform() const;
+
+ private:
+  Log& log_;
+  std::function<void(std::string_view)> openUrlHook_;
+};
+
+}  // namespace picturn
