@@ -89,7 +89,8 @@ ReadResult ReadWholeFile(const fs::path& file, std::string& bytes, int& error) {
   std::FILE* f = std::fopen(file.string().c_str(), "rb");
   if (f == nullptr) {
     error = errno;
-    return error == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+    // A file in place of its folder means there is no preferences file either.
+    return error == ENOENT || error == ENOTDIR ? ReadResult::kMissing : ReadResult::kFailed;
   }
   char buffer[16384];
   size_t got = 0;

@@ -1,0 +1,54 @@
+#include "platform/services/Application.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/services/Log.h"
+
+namespace picturn {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(ApplicationTest, HookReceivesTheUrlUnchangedOncePerCall) {
+  Log log;
+  log.SetConsole(false);
+  log.SetCapture(true);
+  Application app(log);
+  std::vector<std::string> opened;
+  app.SetOpenUrlHook([&](std::string_view url) { opened.emplace_back(url); });
+  app.OpenURL("market://details?id=12345");
+  app.OpenURL("https://example.org/a b?q=%20&x=ñ");
+  app.OpenURL("");
+  EXPECT_THAT(opened, ElementsAre("market://details?id=12345", "https://example.org/a b?q=%20&x=ñ", ""));
+  EXPECT_TRUE(log.ErrorLines().empty());
+}
+
+TEST(ApplicationTest, ThrowingHookIsLoggedAndContained) {
+  Log log;
+  log.SetConsole(false);
+  log.SetCapture(true);
+  Application app(log);
+  app.SetOpenUrlHook([](std::string_view) { throw std::runtime_error("no browser"); });
+  EXPECT_NO_THROW(app.OpenURL("https://example.org"));
+  ASSERT_EQ(log.ErrorLines().size(), 1u);
+  EXPECT_THAT(log.ErrorLines()[0], HasSubstr("no browser"));
+}
+
+TEST(ApplicationTest, NamesThePlatform) {
+  Log log;
+  const std::string platform = Application(log).Platform();
+#if defined(__linux__) && !defined(__ANDROID__)
+  EXPECT_EQ(platform, "Linux");
+#else
+  EXPECT_FALSE(platform.empty());
+#endif
+}
+
+}  // namespace
+}  // namespace picturn
