@@ -1,0 +1,41 @@
+#include "app/Frame.h"
+
+#include "platform/backend/Backend.h"
+#include "platform/core/Input.h"
+#include "platform/core/Render.h"
+#include "platform/core/World.h"
+
+namespace picturn {
+
+// The order of one frame, in one place.
+bool RunFrame(World& world, Backend& backend, const std::function<void()>& afterDraw) {
+  world.BeginFrame(backend.NextFrameSeconds());
+
+  // 1. Input: read the platform's events.
+  if (!backend.PumpEvents(world)) return false;
+
+  // 2. First-frame steps, then every component's every-frame step.
+  world.RunStartAndUpdate();
+
+  // 3. Delayed calls that are due.
+  world.RunDelayedCalls();
+
+  // 4. Draw; let the caller read the frame; show it.
+  if (SDL_Renderer* r = backend.renderer()) {
+    RenderContext context{world, r, 0, 0};
+    SDL_GetRendererOutputSize(r, &context.width, &context.height);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    world.Render(context);
+    if (afterDraw) afterDraw();
+    backend.Present();
+  } else if (afterDraw) {
+    afterDraw();
+  }
+
+  // 5. Objects destroyed during the frame go now.
+  world.EndFrame();
+  return true;
+}
+
+}  // namespace picturn

@@ -1,0 +1,1 @@
+namespace picturn { const char* GameVersion() { return "0.1.0"; } }

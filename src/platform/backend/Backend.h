@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+namespace picturn {
+
+class World;
+
+struct BackendOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+};
+
+// Where frames come from and go to: a real window, or memory in headless runs.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Seconds of real time the coming frame stands for.
+  virtual double NextFrameSeconds() = 0;
+  // Reads the platform's events into the World's input; false when the game should quit.
+  virtual bool PumpEvents(World& world) = 0;
+  virtual SDL_Renderer* renderer() const = 0;
+  virtual void Present() = 0;
+  // Saves what the current frame drew as PNG; call before Present.
+  bool Screenshot(const std::filesystem::path& file, std::string& error) const;
+  bool headless() const { return headless_; }
+
+ protected:
+  bool headless_ = false;
+};
+
+}  // namespace picturn

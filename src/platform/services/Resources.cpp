@@ -1,0 +1,75 @@
+#include "platform/services/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/World.h"
+
+namespace picturn {
+
+const AssetKind& TextAsset::Kind() {
+  static const AssetKind kind{
+      "text", {".txt", ".json", ".md", ".csv", ".tsv", ".xml", ".bytes"},
+      [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+          error = "cannot be read";
+          return nullptr;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        return std::make_shared<TextAsset>(text.str());
+      }};
+  return kind;
+}
+
+Resources::Resources(World& world, std::filesystem::path root) : world_(world), root_(std::move(root)) {}
+
+std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view path) const {
+  std::error_code ec;
+  for (const std::string& ext : kind.extensions) {
+    std::filesystem::path file = root_ / (std::string(path) + ext);
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return {};
+}
+
+std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
+  const auto key = std::make_pair(&kind, std::string(path));
+  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+
+  // Paths come from scene files: keep them inside the resource folder.
+  const std::filesystem::path rel(path);
+  bool escapes = path.empty() || rel.is_absolute();
+  for (const auto& part : rel)
+    if (part == "..") escapes = true;
+  if (escapes) {
+    world_.log().Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
+    return nullptr;
+  }
+
+  const std::filesystem::path file = Locate(kind, path);
+  if (file.empty()) {
+    world_.log().Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+    return nullptr;
+  }
+  std::string error;
+  std::shared_ptr<Asset> asset = kind.load(world_, file, error);
+  if (!asset) {
+    world_.log().Errorf("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+                        error.empty() ? "unknown reason" : error);
+    return nullptr;
+  }
+  asset->SetPath(std::string(path));
+  cache_[key] = asset;
+  return asset;
+}
+
+void Resources::Unload(std::string_view path) {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->first.second == path) it = cache_.erase(it);
+    else ++it;
+  }
+}
+
+}  // namespace picturn
