@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -237,30 +239,47 @@ TEST_F(PrefsTest, SaveIntoAReadOnlyFolderFailsWithOneLogLineAndKeepsTheOldFile) 
 TEST_F(PrefsTest, KilledWriterNeverLeavesABrokenFile) {
   const std::string valueA(64 * 1024, 'A');
   const std::string valueB(64 * 1024, 'B');
+  // Kill moments spread over a few saves, however fast saves are in this build.
+  const auto before = std::chrono::steady_clock::now();
   Prefs(file_, log_).SetString("big", valueA);
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - before);
+  const int longestWait = int(std::min<int64_t>(4 * oneSave.count(), 50000)) + 1000;
 
   const uint64_t seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
   Random random(seed);
   SCOPED_TRACE("kill moments seeded with " + std::to_string(seed));
+  // 200 rounds take about a second in an optimised build; sanitizer builds
+  // stop at the deadline with fewer.
   constexpr int kRounds = 200;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   int rounds = 0;
   int sawA = 0;
   int sawB = 0;
   int leftoverTemporaries = 0;
   for (; rounds < kRounds && std::chrono::steady_clock::now() < deadline; ++rounds) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ready[0]);
       Log log;
       log.SetConsole(false);
       Prefs writer(file_, log);
+      // The kill is timed from here, so a slow start (sanitizers) does not
+      // make every kill land before the first save.
+      if (write(ready[1], "r", 1) != 1) _exit(1);
       for (;;) {
         writer.SetString("big", valueB);
         writer.SetString("big", valueA);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, 6000)));
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random.Range(0, longestWait)));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 
@@ -276,7 +295,7 @@ TEST_F(PrefsTest, KilledWriterNeverLeavesABrokenFile) {
   Prefs reader(file_, log_);
   EXPECT_TRUE(log_.ErrorLines().empty());
   EXPECT_THAT(FilesIn(dir_), UnorderedElementsAre("prefs.json"));
-  EXPECT_GE(rounds, 50);
+  EXPECT_GE(rounds, 20);
   RecordProperty("rounds", rounds);
   std::cout << "[kill test] rounds " << rounds << ", file held A " << sawA << " times, B " << sawB
             << " times; " << leftoverTemporaries << " kills left a temporary file\n";
