@@ -35,12 +35,12 @@ TEST(LogTest, PrintsDebugToStdoutAndErrorToStderrWithTheirTags) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   log.Debug("LOAD BANNER");
-  log.Error("VIDEOREWARD ERROR timeout");
+  log.Error("VIDEOREWARD ERROR {} braces are text");
   log.SetConsole(false);
   log.Debug("silent");
   log.Error("silent");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[debug] LOAD BANNER\n");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[error] VIDEOREWARD ERROR timeout\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[error] VIDEOREWARD ERROR {} braces are text\n");
 }
 
 TEST(LogTest, InstancesAreIndependentAndOutsideTheGlobalRegistry) {
