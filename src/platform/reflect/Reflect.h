@@ -21,6 +21,9 @@ class GameObject;
 class Component;
 template <class T>
 class TypeBuilder;
+// Nested records describe their fields with static void DescribeRecord(RecordBuilder<R>&).
+template <class R>
+class RecordBuilder;
 
 // Reports a call whose argument is of the wrong kind (to the World's error log).
 void ReportBadArgument(Object& self, const OpInfo& op, const Value& got);
