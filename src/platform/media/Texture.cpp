@@ -82,20 +82,30 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string&
             ", larger than " + std::to_string(kMaxSide) + " on a side";
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  // The two formats PNG pictures come in are copied straight into place,
+  // bottom row first; anything else goes through SDL's conversion.
+  const Uint32 format = surface->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_RGB24;
+  SDL_Surface* rgba = direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
     error = SDL_GetError();
     return nullptr;
   }
   auto t = std::make_shared<Texture>(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
-  // Files store the top row first; we keep the bottom row first.
+  const bool rgb24 = rgba->format->format == SDL_PIXELFORMAT_RGB24;
   for (int row = 0; row < rgba->h; ++row) {
     const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-    std::memcpy(&t->pixels_[static_cast<size_t>(rgba->h - 1 - row) * rgba->w], src, size_t(rgba->w) * 4);
+    uint32_t* dst = &t->pixels_[static_cast<size_t>(rgba->h - 1 - row) * rgba->w];
+    if (!rgb24) {
+      std::memcpy(dst, src, size_t(rgba->w) * 4);
+      continue;
+    }
+    for (int x = 0; x < rgba->w; ++x, src += 3)
+      dst[x] = 0xff000000u | (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | uint32_t(src[0]);
   }
   SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (rgba != surface) SDL_FreeSurface(rgba);
   return t;
 }
 
@@ -147,8 +157,10 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
   }
   if (uploaded_ != version_) {
-    // The renderer wants the top row first.
-    std::vector<uint32_t> flipped(pixels_.size());
+    // The renderer wants the top row first. The scratch rows are kept: nine
+    // tiles a picture would otherwise fault in fresh pages every time.
+    static thread_local std::vector<uint32_t> flipped;
+    if (flipped.size() < pixels_.size()) flipped.resize(pixels_.size());
     for (int row = 0; row < height_; ++row)
       std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - row) * width_],
                   &pixels_[static_cast<size_t>(row) * width_], size_t(width_) * 4);
