@@ -4,6 +4,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
+#include "platform/media/VideoPlayback.h"
 
 namespace picturn {
 
@@ -19,6 +20,9 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
 
   // 3. Delayed calls that are due.
   world.RunDelayedCalls();
+
+  // 3b. Playing videos show the picture due now.
+  if (VideoPlayback* videos = world.FindService<VideoPlayback>()) videos->Advance();
 
   // 4. Draw; let the caller read the frame; show it.
   if (SDL_Renderer* r = backend.renderer()) {
