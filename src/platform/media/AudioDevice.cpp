@@ -25,6 +25,9 @@ bool OpenMixer() {
   return true;
 }
 
+// Frame times are sums of floats: a clip counts as done this close to its end.
+constexpr double kEndTolerance = 1e-4;
+
 int Volume128(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -171,7 +174,7 @@ bool AudioDevice::IsPlaying(int channel) const {
   if (!s || !s->playing) return false;
   if (s->loop) return true;
   const double elapsed = (s->paused ? s->pausedAt : Now()) - s->start;
-  return elapsed < s->length;
+  return elapsed < s->length - kEndTolerance;
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {

@@ -5,6 +5,9 @@
 namespace picturn {
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string& error) {
+  // What goes wrong reaches the game's error log with the clip's path; FFmpeg's
+  // own console chatter would only repeat it.
+  av_log_set_level(AV_LOG_FATAL);
   std::unique_ptr<VideoDecoder> d(new VideoDecoder());
   AVFormatContext* raw = nullptr;
   if (const int rc = avformat_open_input(&raw, file.string().c_str(), nullptr, nullptr); rc < 0) {
