@@ -5,6 +5,7 @@
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
 #include "platform/media/VideoPlayback.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace picturn {
 
@@ -17,6 +18,7 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
 
   // 2. First-frame steps, then every component's every-frame step.
   world.RunStartAndUpdate();
+  world.Get<TweenEngine>().Update();  // then the tweens, with their callbacks
 
   // 3. Delayed calls that are due.
   world.RunDelayedCalls();
