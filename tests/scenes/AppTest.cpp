@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"path to nothing", {}, "dump Squares/Nobody\n", ":1: no object at the path Squares/Nobody"},
         BadRun{"unknown field", {}, "expect Squares/Small DemoSquare.colour == 1\n", "has no field colour"},
         BadRun{"wrong value kind", {}, "set Squares/Small DemoSquare.size \"big\"\n", "expected a number"},
-        BadRun{"input not there yet", {}, "tap Squares/Small\n", "not"}),
+        BadRun{"tap on nothing", {}, "tap Squares/Nobody\n", "Squares/Nobody"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)
