@@ -2,6 +2,7 @@
 // automation runner against the demo scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -12,20 +13,32 @@
 namespace picturn::test {
 namespace {
 
+// These tests play the small demo scene, not the game's own.
+const std::string kDemo = std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/demo.scene.json";
+
+std::vector<std::string> WithDemo(std::vector<std::string> args) {
+  if (std::find(args.begin(), args.end(), "--scene") == args.end()) args.insert(args.begin(), {"--scene", kDemo});
+  return args;
+}
+GameRun Demo(std::vector<std::string> args) { return RunGame(WithDemo(std::move(args))); }
+GameRun DemoScript(const std::string& script, std::vector<std::string> args = {}) {
+  return RunScript(script, WithDemo(std::move(args)));
+}
+
 TEST(App, RunsHeadlessForAGivenNumberOfFrames) {
-  const GameRun run = RunGame({"--headless", "--frames", "60"});
+  const GameRun run = Demo({"--headless", "--frames", "60"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST(App, ScreenshotOfTheLastFrame) {
   const std::string dir = TempDir("shot");
-  const GameRun run = RunGame({"--headless", "--frames", "3", "--screenshot", dir + "/last.png"});
+  const GameRun run = Demo({"--headless", "--frames", "3", "--screenshot", dir + "/last.png"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_GT(std::filesystem::file_size(dir + "/last.png"), 100u);
 }
 
 TEST(App, DumpShowsReflectedFieldsAndTheWorldAngle) {
-  const GameRun run = RunScript("frames 2\ncall Squares/Small DemoSquare.Spin 45\ndump Squares/Small\n");
+  const GameRun run = DemoScript("frames 2\ncall Squares/Small DemoSquare.Spin 45\ndump Squares/Small\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto dump = nlohmann::json::parse(run.out);
   EXPECT_EQ(dump["name"], "Small");
@@ -36,7 +49,7 @@ TEST(App, DumpShowsReflectedFieldsAndTheWorldAngle) {
 }
 
 TEST(App, AFailedExpectationExitsOneWithTheLineAndBothValues) {
-  const GameRun run = RunScript("frames 1\n\nexpect Squares/Small DemoSquare.size == 99\n");
+  const GameRun run = DemoScript("frames 1\n\nexpect Squares/Small DemoSquare.size == 99\n");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(":3:"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("99"), std::string::npos) << run.err;
@@ -44,7 +57,7 @@ TEST(App, AFailedExpectationExitsOneWithTheLineAndBothValues) {
 }
 
 TEST(App, SetThenExpectAndWaitInGameTime) {
-  const GameRun run = RunScript(
+  const GameRun run = DemoScript(
       "set Squares/Big DemoSquare.spinSpeed 90\n"
       "set Squares/Hidden GameObject.activeSelf true\n"
       "expect Squares/Hidden GameObject.activeInHierarchy == true\n"
@@ -64,7 +77,7 @@ class BadInput : public ::testing::TestWithParam<BadRun> {};
 
 TEST_P(BadInput, ExitsTwoWithAClearMessage) {
   const BadRun& b = GetParam();
-  const GameRun run = b.script ? RunScript(b.script, b.args) : RunGame(b.args);
+  const GameRun run = b.script ? DemoScript(b.script, b.args) : Demo(b.args);
   EXPECT_EQ(run.exitCode, 2) << run.err;
   EXPECT_NE(run.err.find(b.message), std::string::npos) << run.err;
 }
