@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/Frame.h"
+#include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -147,6 +148,7 @@ int RunApp(int argc, char** argv) {
       code = 2;
     } else if (!o.script.empty()) {
       ScriptRunner runner(world, *backend, std::cout, std::cerr);
+      AddInputCommands(runner);
       code = runner.Run(scriptText, o.script);
     } else {
       int frame = 0;

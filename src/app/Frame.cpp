@@ -5,6 +5,8 @@
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
 #include "platform/media/VideoPlayback.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/EventSystem.h"
 
 namespace picturn {
 
@@ -12,11 +14,13 @@ namespace picturn {
 bool RunFrame(World& world, Backend& backend, const std::function<void()>& afterDraw) {
   world.BeginFrame(backend.NextFrameSeconds());
 
-  // 1. Input: read the platform's events.
+  // 1. Input: read the platform's events; lay out the UI and deliver pointer and text events.
   if (!backend.PumpEvents(world)) return false;
+  world.Get<EventSystem>().Process();
 
   // 2. First-frame steps, then every component's every-frame step.
   world.RunStartAndUpdate();
+  world.Get<TweenEngine>().Update();  // then the tweens, with their callbacks
 
   // 3. Delayed calls that are due.
   world.RunDelayedCalls();
@@ -30,6 +34,7 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
     SDL_GetRendererOutputSize(r, &context.width, &context.height);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    SDL_RenderSetClipRect(r, nullptr);  // canvases cut their letterbox bars each frame
     world.Render(context);
     if (afterDraw) afterDraw();
     backend.Present();

@@ -25,13 +25,13 @@ struct Settings {
   static void DescribeRecord(RecordBuilder<Settings>& r);
 };
 
-class Recorder : public Component {
-  PICTURN_TYPE(Recorder, Component)
+class StepRecorder : public Component {
+  PICTURN_TYPE(StepRecorder, Component)
 
  public:
   std::string tag;
   Ref<GameObject> other;
-  Ref<Recorder> peer;
+  Ref<StepRecorder> peer;
   Event onPing;
   Mood mood = Mood::Calm;
   Settings settings;
@@ -39,7 +39,7 @@ class Recorder : public Component {
   float lastValue = 0;
 
   // Hooks a test sets to act from inside a lifecycle step.
-  std::function<void(Recorder&)> whenAwake, whenEnabled, whenUpdated, whenDisabled;
+  std::function<void(StepRecorder&)> whenAwake, whenEnabled, whenUpdated, whenDisabled;
 
   void Ping() { ++pings, Note("Ping"); onPing.Invoke(); }
   void Take(float v) { lastValue = v; Note("Take"); }
@@ -55,12 +55,12 @@ class Recorder : public Component {
 
  private:
   void Note(const char* step) { world().Get<Journal>().lines.push_back(tag + ":" + step); }
-  void Run(const std::function<void(Recorder&)>& f) {
+  void Run(const std::function<void(StepRecorder&)>& f) {
     if (f) f(*this);
   }
 };
 
-// A second type with an operation of the same name as Recorder's.
+// A second type with an operation of the same name as StepRecorder's.
 class Echo : public Component {
   PICTURN_TYPE(Echo, Component)
 

@@ -12,14 +12,14 @@ namespace {
 using Lines = std::vector<std::string>;
 
 const char* kScene = R"({"objects": [
-  {"name": "A", "components": [{"type": "Recorder", "tag": "a"}],
+  {"name": "A", "components": [{"type": "StepRecorder", "tag": "a"}],
    "children": [
-     {"name": "B", "components": [{"type": "Recorder", "tag": "b"}]},
-     {"name": "C", "active": false, "components": [{"type": "Recorder", "tag": "c"}]}]},
-  {"name": "D", "components": [{"type": "Recorder", "tag": "d"}, {"type": "Recorder", "tag": "d2"}]}
+     {"name": "B", "components": [{"type": "StepRecorder", "tag": "b"}]},
+     {"name": "C", "active": false, "components": [{"type": "StepRecorder", "tag": "c"}]}]},
+  {"name": "D", "components": [{"type": "StepRecorder", "tag": "d"}, {"type": "StepRecorder", "tag": "d2"}]}
 ]})";
 
-Recorder* R(World& w, const char* path) { return w.Find(path)->GetComponent<Recorder>(); }
+StepRecorder* R(World& w, const char* path) { return w.Find(path)->GetComponent<StepRecorder>(); }
 
 TEST(Lifecycle, SceneLoadRunsEveryCreationStepBeforeAnyActivation) {
   TestWorld tw;
@@ -60,7 +60,7 @@ TEST(Lifecycle, DeactivatingASiblingFromAnActivationStepKeepsEnableAndDisableSym
   tw.Load(kScene);
   World& w = tw.world();
   w.Find("A")->SetActive(false);
-  R(w, "A/B")->whenEnabled = [&](Recorder&) { w.Find("A")->SetActive(false); };
+  R(w, "A/B")->whenEnabled = [&](StepRecorder&) { w.Find("A")->SetActive(false); };
   w.Get<Journal>().Take();
 
   w.Find("A")->SetActive(true);
@@ -75,11 +75,11 @@ TEST(Lifecycle, DestroyFromInsideUpdate) {
   tw.Load(kScene);
   World& w = tw.world();
   tw.Frames(1);
-  Ref<Recorder> b = R(w, "A/B");
-  Ref<Recorder> d = R(w, "D");
+  Ref<StepRecorder> b = R(w, "A/B");
+  Ref<StepRecorder> d = R(w, "D");
 
   // Deferred: B still runs this frame and goes at its end.
-  R(w, "A")->whenUpdated = [&](Recorder& self) {
+  R(w, "A")->whenUpdated = [&](StepRecorder& self) {
     w.Destroy(w.Find("A/B"));
     self.whenUpdated = nullptr;
   };
@@ -91,7 +91,7 @@ TEST(Lifecycle, DestroyFromInsideUpdate) {
   EXPECT_EQ(w.Find("A/B"), nullptr);
 
   // At once: D's steps run inside A's update and D never updates again.
-  R(w, "A")->whenUpdated = [&](Recorder& self) {
+  R(w, "A")->whenUpdated = [&](StepRecorder& self) {
     w.DestroyImmediate(w.Find("D"));
     self.whenUpdated = nullptr;
   };
@@ -107,7 +107,7 @@ TEST(Lifecycle, AnObjectThatDestroysItselfInItsOwnStepIsSafe) {
   tw.Load(kScene);
   World& w = tw.world();
   tw.Frames(1);
-  R(w, "D")->whenUpdated = [&](Recorder& self) { w.DestroyImmediate(&self.gameObject()); };
+  R(w, "D")->whenUpdated = [&](StepRecorder& self) { w.DestroyImmediate(&self.gameObject()); };
   w.Get<Journal>().Take();
   tw.Frames(1);
   EXPECT_EQ(w.Get<Journal>().Take(), (Lines{"a:Update", "b:Update", "d:Update", "d:OnDisable", "d2:OnDisable",
@@ -118,11 +118,11 @@ TEST(Lifecycle, AComponentThatRemovesItselfWhenCreatedIsNeverActivated) {
   TestWorld tw;
   World& w = tw.world();
   GameObject* g = w.CreateGameObject("Table");
-  Recorder* first = g->AddComponent<Recorder>();
+  StepRecorder* first = g->AddComponent<StepRecorder>();
   first->tag = "first";
-  auto* second = static_cast<Recorder*>(w.AddUnstarted(*g, Recorder::StaticType()));
+  auto* second = static_cast<StepRecorder*>(w.AddUnstarted(*g, StepRecorder::StaticType()));
   second->tag = "second";
-  second->whenAwake = [&](Recorder& self) { w.Destroy(&self); };
+  second->whenAwake = [&](StepRecorder& self) { w.Destroy(&self); };
   w.StartObjects({g});
   tw.Frames(1);
   const Lines lines = w.Get<Journal>().Take();
@@ -130,7 +130,7 @@ TEST(Lifecycle, AComponentThatRemovesItselfWhenCreatedIsNeverActivated) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "second:Start"), 0);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "second:OnDestroy"), 1);
   EXPECT_TRUE(g->alive());
-  EXPECT_EQ(g->GetComponents<Recorder>().size(), 1u);
+  EXPECT_EQ(g->GetComponents<StepRecorder>().size(), 1u);
 }
 
 TEST(Lifecycle, ApplicationPauseReachesRunningComponents) {
@@ -149,13 +149,13 @@ TEST(Messages, ReachEveryComponentWithTheOperationAndDropTheRestSilently) {
   TestWorld tw;
   World& w = tw.world();
   GameObject* g = w.CreateGameObject("G");
-  Recorder* r = g->AddComponent<Recorder>();
+  StepRecorder* r = g->AddComponent<StepRecorder>();
   Echo* e = g->AddComponent<Echo>();
-  g->AddComponent<Recorder>();
+  g->AddComponent<StepRecorder>();
   g->SendMessage("Ping");
   EXPECT_EQ(r->pings, 1);
   EXPECT_EQ(e->pings, 1);
-  EXPECT_EQ(g->GetComponents<Recorder>()[1]->pings, 1);
+  EXPECT_EQ(g->GetComponents<StepRecorder>()[1]->pings, 1);
 
   g->SendMessage("NoSuchOperation");
   g->SendMessage("Take", 2);  // an integer where a number is wanted
@@ -170,7 +170,7 @@ TEST(Messages, AReceiverThatDestroysAnotherDuringDeliveryIsSafe) {
   TestWorld tw;
   World& w = tw.world();
   GameObject* g = w.CreateGameObject("G");
-  Recorder* first = g->AddComponent<Recorder>();
+  StepRecorder* first = g->AddComponent<StepRecorder>();
   Echo* echo = g->AddComponent<Echo>();
   first->onPing.AddListener([&] { w.DestroyImmediate(echo); });
   g->SendMessage("Ping");
@@ -188,7 +188,7 @@ class DelayedCalls : public ::testing::TestWithParam<DelayCase> {};
 TEST_P(DelayedCalls, RunAfterTheirDelayInScaledTime) {
   TestWorld tw;
   World& w = tw.world();
-  Recorder* r = w.CreateGameObject("G")->AddComponent<Recorder>();
+  StepRecorder* r = w.CreateGameObject("G")->AddComponent<StepRecorder>();
   w.time().SetTimeScale(GetParam().timeScale);
   r->Invoke("Ping", 1.0f);
   int calledAt = -1;
@@ -207,7 +207,7 @@ TEST(DelayedCallsTest, CancelAndDropForInactiveComponents) {
   TestWorld tw;
   World& w = tw.world();
   GameObject* g = w.CreateGameObject("G");
-  Recorder* r = g->AddComponent<Recorder>();
+  StepRecorder* r = g->AddComponent<StepRecorder>();
   r->Invoke("Ping", 0.5f);
   EXPECT_TRUE(r->IsInvoking("Ping"));
   r->CancelInvoke("Ping");

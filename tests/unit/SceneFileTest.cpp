@@ -16,15 +16,15 @@ TEST(SceneFile, LoadsEveryFieldKind) {
   TestWorld tw;
   tw.Load(R"({"objects": [
     {"name": "Root", "transform": {"localPosition": [1, 2, 3], "localEulerAngles": [0, 0, -90]},
-     "components": [{"type": "Recorder", "tag": "root", "mood": "Happy", "other": "Root/Kid",
+     "components": [{"type": "StepRecorder", "tag": "root", "mood": "Happy", "other": "Root/Kid",
                      "peer": "Root/Kid", "settings": {"speed": 2.5, "steps": [1, 2, 3]},
-                     "onPing": [{"target": "Root/Kid", "op": "Recorder.Ping"},
+                     "onPing": [{"target": "Root/Kid", "op": "StepRecorder.Ping"},
                                 {"target": "Root/Kid", "op": "Take", "arg": 4},
                                 {"target": "Root/Kid", "op": "GameObject.SetActive", "arg": false}]}],
-     "children": [{"name": "Kid", "components": [{"type": "Recorder", "tag": "kid", "mood": 0}]}]}]})");
+     "children": [{"name": "Kid", "components": [{"type": "StepRecorder", "tag": "kid", "mood": 0}]}]}]})");
   World& w = tw.world();
-  Recorder* root = w.Find("Root")->GetComponent<Recorder>();
-  Recorder* kid = w.Find("Root/Kid")->GetComponent<Recorder>();
+  StepRecorder* root = w.Find("Root")->GetComponent<StepRecorder>();
+  StepRecorder* kid = w.Find("Root/Kid")->GetComponent<StepRecorder>();
   EXPECT_EQ(root->mood, Mood::Happy);
   EXPECT_EQ(root->other.get(), &kid->gameObject());
   EXPECT_EQ(root->peer.get(), kid);
@@ -67,7 +67,7 @@ TEST_P(SceneErrors, NameTheFileThePlaceAndWhatWasExpectedAndLoadNothing) {
   EXPECT_TRUE(w.Get<Journal>().lines.empty()) << "no lifecycle step may run for a refused scene";
 }
 
-constexpr const char* kGood = R"({"name": "Ok", "components": [{"type": "Recorder", "tag": "fine"}]})";
+constexpr const char* kGood = R"({"name": "Ok", "components": [{"type": "StepRecorder", "tag": "fine"}]})";
 #define SCENE(objects) "{\"objects\": [" objects "]}"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,24 +77,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"no objects", "{\"things\": []}", "/", "\"objects\" array"},
         BadScene{"unknown type", SCENE(R"({"name": "A", "components": [{"type": "Nope"}]})"),
                  "/objects/0/components/0/type", "no component type named Nope"},
-        BadScene{"unknown field", SCENE(R"({"name": "A", "components": [{"type": "Recorder", "colour": 1}]})"),
+        BadScene{"unknown field", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "colour": 1}]})"),
                  "/objects/0/components/0/colour", "has no field colour"},
-        BadScene{"wrong kind", SCENE(R"({"name": "A", "components": [{"type": "Recorder", "tag": 3}]})"),
+        BadScene{"wrong kind", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "tag": 3}]})"),
                  "/objects/0/components/0/tag", "expected a string, got a whole number"},
-        BadScene{"not a whole number", SCENE(R"({"name": "A", "components": [{"type": "Recorder", "pings": 1.5}]})"),
+        BadScene{"not a whole number", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "pings": 1.5}]})"),
                  "/objects/0/components/0/pings", "expected a whole number"},
-        BadScene{"bad enum", SCENE(R"({"name": "A", "components": [{"type": "Recorder", "mood": "Grumpy"}]})"),
+        BadScene{"bad enum", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "mood": "Grumpy"}]})"),
                  "/objects/0/components/0/mood", "one of Calm Happy"},
         BadScene{"bad record field",
-                 SCENE(R"({"name": "A", "components": [{"type": "Recorder", "settings": {"speed": "x"}}]})"),
+                 SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "settings": {"speed": "x"}}]})"),
                  "/objects/0/components/0/settings/speed", "expected a number"},
-        BadScene{"path to nothing", SCENE(R"({"name": "A", "components": [{"type": "Recorder", "other": "A/Nobody"}]})"),
+        BadScene{"path to nothing", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "other": "A/Nobody"}]})"),
                  "/objects/0/components/0/other", "no object at the path A/Nobody"},
         BadScene{"reference without the component",
-                 SCENE(R"({"name": "A", "components": [{"type": "Recorder", "peer": "B"}]}, {"name": "B"})"),
-                 "/objects/0/components/0/peer", "has no Recorder"},
+                 SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "peer": "B"}]}, {"name": "B"})"),
+                 "/objects/0/components/0/peer", "has no StepRecorder"},
         BadScene{"listener without operation",
-                 SCENE(R"({"name": "A", "components": [{"type": "Recorder", "onPing": [{"target": "A", "op": "Fly"}]}]})"),
+                 SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "onPing": [{"target": "A", "op": "Fly"}]}]})"),
                  "/objects/0/components/0/onPing/0/op", "has the operation Fly"},
         BadScene{"vector of the wrong size", SCENE(R"({"name": "A", "transform": {"localPosition": [1, 2]}})"),
                  "/objects/0/transform/localPosition", "an array of 3 numbers"},
@@ -119,18 +119,18 @@ TEST(SceneFile, AGoodObjectBesideABadOneIsNotLoadedEither) {
 TEST(Clone, ReferencesInsideTheCopyPointIntoTheCopyAndOthersStay) {
   TestWorld tw;
   tw.Load(R"({"objects": [
-    {"name": "Outside", "components": [{"type": "Recorder", "tag": "outside"}]},
-    {"name": "Board", "components": [{"type": "Recorder", "tag": "board", "other": "Board/Tile", "peer": "Board/Tile",
+    {"name": "Outside", "components": [{"type": "StepRecorder", "tag": "outside"}]},
+    {"name": "Board", "components": [{"type": "StepRecorder", "tag": "board", "other": "Board/Tile", "peer": "Board/Tile",
                                       "onPing": [{"target": "Board/Tile", "op": "Ping"}, {"target": "Outside", "op": "Ping"}]}],
-     "children": [{"name": "Tile", "components": [{"type": "Recorder", "tag": "tile", "other": "Outside", "peer": "Board"}]}]}]})");
+     "children": [{"name": "Tile", "components": [{"type": "StepRecorder", "tag": "tile", "other": "Outside", "peer": "Board"}]}]}]})");
   World& w = tw.world();
   GameObject* board = w.Find("Board");
   GameObject* copy = w.Instantiate(*board);
   ASSERT_NE(copy, nullptr);
   GameObject* tileCopy = copy->Find("Tile");
   ASSERT_NE(tileCopy, nullptr);
-  Recorder* rc = copy->GetComponent<Recorder>();
-  Recorder* tc = tileCopy->GetComponent<Recorder>();
+  StepRecorder* rc = copy->GetComponent<StepRecorder>();
+  StepRecorder* tc = tileCopy->GetComponent<StepRecorder>();
   EXPECT_EQ(rc->tag, "board");
   EXPECT_EQ(rc->other.get(), tileCopy);
   EXPECT_EQ(rc->peer.get(), tc);
@@ -139,8 +139,8 @@ TEST(Clone, ReferencesInsideTheCopyPointIntoTheCopyAndOthersStay) {
 
   rc->Ping();
   EXPECT_EQ(tc->pings, 1);
-  EXPECT_EQ(board->Find("Tile")->GetComponent<Recorder>()->pings, 0);
-  EXPECT_EQ(w.Find("Outside")->GetComponent<Recorder>()->pings, 1);
+  EXPECT_EQ(board->Find("Tile")->GetComponent<StepRecorder>()->pings, 0);
+  EXPECT_EQ(w.Find("Outside")->GetComponent<StepRecorder>()->pings, 1);
 }
 
 }  // namespace

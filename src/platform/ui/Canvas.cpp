@@ -1,0 +1,100 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Render.h"
+#include "platform/core/World.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/ui/RectTransform.h"
+
+namespace picturn {
+
+PICTURN_REGISTER(Canvas)
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+  t.Property("referenceResolution", &Canvas::referenceResolution, &Canvas::SetReferenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("letterbox", &Canvas::letterbox);
+}
+
+void Canvas::Awake() {
+  if (!dynamic_cast<RectTransform*>(&transform()))
+    world().log().Errorf("Canvas on {}: the object needs a RectTransform to lay out its elements",
+                         gameObject().Path());
+}
+
+void Canvas::SetReferenceResolution(const glm::vec2& r) {
+  if (!(r.x > 0 && r.y > 0)) {
+    world().log().Errorf("Canvas on {}: a reference resolution of {} x {} is kept at {} x {}", gameObject().Path(),
+                         r.x, r.y, referenceResolution_.x, referenceResolution_.y);
+    return;
+  }
+  referenceResolution_ = r;
+  if (pixels_.x > 0) Layout(pixels_);
+}
+
+bool Canvas::isRootCanvas() const {
+  const GameObject* p = gameObject().parent();
+  return !p || !p->GetComponentInParent<Canvas>();
+}
+
+void Canvas::Layout(glm::vec2 outputPixels) {
+  auto* rt = dynamic_cast<RectTransform*>(&transform());
+  if (!rt || !isRootCanvas() || outputPixels.x <= 0 || outputPixels.y <= 0) return;
+  pixels_ = outputPixels;
+  const glm::vec2 ratio = outputPixels / referenceResolution_;
+  glm::vec2 size = referenceResolution_;
+  if (letterbox) {
+    scale_ = std::min(ratio.x, ratio.y);
+  } else {
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    scale_ = std::exp2(std::log2(ratio.x) * (1 - m) + std::log2(ratio.y) * m);
+    size = outputPixels / scale_;
+  }
+  if (size != size_ || rt->anchorMin() != glm::vec2(0.5f) || rt->anchorMax() != glm::vec2(0.5f) ||
+      rt->anchoredPosition() != glm::vec2(0.0f)) {
+    rt->SetAnchorMin(glm::vec2(0.5f));
+    rt->SetAnchorMax(glm::vec2(0.5f));
+    rt->SetPivot(glm::vec2(0.5f));
+    rt->SetAnchoredPosition(glm::vec2(0.0f));
+    rt->SetSizeDelta(size);
+    size_ = size;
+  }
+  if (rt->localScale() != glm::vec3(scale_, scale_, 1.0f)) rt->SetLocalScale({scale_, scale_, 1.0f});
+}
+
+UiRect Canvas::viewport() const {
+  const glm::vec2 shown = size_ * scale_;
+  return {(pixels_.x - shown.x) * 0.5f, (pixels_.y - shown.y) * 0.5f, shown.x, shown.y};
+}
+
+void Canvas::Render(RenderContext& context) {
+  Layout({float(context.width), float(context.height)});
+  if (!context.renderer || !isRootCanvas()) return;
+  // What falls outside the reference rectangle is cut, leaving the bars black.
+  const UiRect v = viewport();
+  const SDL_Rect clip{int(std::lround(v.x)), int(std::lround(v.y)), int(std::lround(v.width)),
+                      int(std::lround(v.height))};
+  const bool full = clip.x <= 0 && clip.y <= 0 && clip.w >= context.width && clip.h >= context.height;
+  SDL_RenderSetClipRect(context.renderer, full ? nullptr : &clip);
+}
+
+namespace {
+void LayoutTree(GameObject& g, glm::vec2 pixels) {
+  if (Canvas* c = g.GetComponent<Canvas>()) {
+    c->Layout(pixels);
+    return;  // canvases inside it are plain elements
+  }
+  for (size_t i = 0; i < g.childCount(); ++i) LayoutTree(*g.child(i), pixels);
+}
+}  // namespace
+
+void LayoutCanvases(World& world, glm::vec2 outputPixels) {
+  for (size_t i = 0; i < world.rootCount(); ++i) LayoutTree(*world.root(i), outputPixels);
+}
+
+}  // namespace picturn

@@ -1,0 +1,149 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace picturn {
+
+namespace {
+
+struct Candidate {
+  Graphic* graphic;
+  const Canvas* canvas;
+};
+
+void Collect(GameObject& g, const Canvas* canvas, std::vector<Candidate>& out) {
+  if (!g.activeSelf()) return;
+  for (size_t i = 0; i < g.componentCount(); ++i) {
+    Component* c = g.component(i);
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* group = dynamic_cast<CanvasGroup*>(c); group && !group->blocksRaycasts) return;
+    if (auto* cv = dynamic_cast<Canvas*>(c); cv && cv->isRootCanvas()) canvas = cv;
+  }
+  for (size_t i = 0; i < g.componentCount(); ++i)
+    if (auto* gr = dynamic_cast<Graphic*>(g.component(i)); gr && gr->raycastTarget && gr->isActiveAndEnabled())
+      out.push_back({gr, canvas});
+  for (size_t i = 0; i < g.childCount(); ++i) Collect(*g.child(i), canvas, out);
+}
+
+}  // namespace
+
+glm::vec2 EventSystem::FromWindow(int x, int y) const {
+  // Mouse positions come in window units; on HiDPI screens a unit is several pixels.
+  const Screen& s = world_.Get<Screen>();
+  const float kx = s.windowWidth > 0 ? float(s.width) / float(s.windowWidth) : 1.0f;
+  const float ky = s.windowHeight > 0 ? float(s.height) / float(s.windowHeight) : 1.0f;
+  return {float(x) * kx, float(y) * ky};
+}
+
+void EventSystem::Process() {
+  const Screen& screen = world_.Get<Screen>();
+  const glm::vec2 size(float(screen.width), float(screen.height));
+  LayoutCanvases(world_, size);
+  // Copied: a handler may inject or push input while we deliver.
+  const std::vector<SDL_Event> events = world_.Get<Input>().events();
+  for (const SDL_Event& e : events) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) break;
+        down_ = true;
+        fromFinger_ = false;
+        Press(FromWindow(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !down_ || fromFinger_) break;
+        Release(FromWindow(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || (down_ && fromFinger_)) break;
+        Move(FromWindow(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+        if (down_) break;  // a second finger while the first is down
+        down_ = true;
+        fromFinger_ = true;
+        touch_ = e.tfinger.touchId;
+        finger_ = e.tfinger.fingerId;
+        Press({e.tfinger.x * size.x, e.tfinger.y * size.y});
+        break;
+      case SDL_FINGERUP:
+        if (!down_ || !fromFinger_ || e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) break;
+        Release({e.tfinger.x * size.x, e.tfinger.y * size.y});
+        break;
+      case SDL_FINGERMOTION:
+        if (!down_ || !fromFinger_ || e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) break;
+        Move({e.tfinger.x * size.x, e.tfinger.y * size.y});
+        break;
+      case SDL_TEXTINPUT:
+        if (auto* h = dynamic_cast<TextInputHandler*>(selected_.get())) h->OnTextInput(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (auto* h = dynamic_cast<TextInputHandler*>(selected_.get())) h->OnKeyDown(e.key.keysym.sym);
+        break;
+      default: break;
+    }
+  }
+}
+
+Graphic* EventSystem::Raycast(glm::vec2 screen) const {
+  std::vector<Candidate> candidates;
+  for (size_t i = 0; i < world_.rootCount(); ++i) Collect(*world_.root(i), nullptr, candidates);
+  for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+    if (it->canvas && !it->canvas->viewport().Contains(screen)) continue;  // in the letterbox bars
+    const RectTransform* rt = it->graphic->rectTransform();
+    if (rt && rt->ContainsScreenPoint(screen)) return it->graphic;
+  }
+  return nullptr;
+}
+
+Component* EventSystem::HandlerAbove(Graphic* hit) const {
+  for (GameObject* g = hit ? &hit->gameObject() : nullptr; g; g = g->parent())
+    for (size_t i = 0; i < g->componentCount(); ++i)
+      if (Component* c = g->component(i); c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c)) return c;
+  return nullptr;
+}
+
+void EventSystem::SetSelected(Component* element) {
+  if (selected_.get() == element) return;
+  Component* old = selected_.get();
+  selected_ = Ref<Component>(element);
+  if (auto* h = dynamic_cast<TextInputHandler*>(old)) h->OnDeselect();
+  if (auto* h = dynamic_cast<TextInputHandler*>(element)) h->OnSelect();
+}
+
+void EventSystem::Press(glm::vec2 at) {
+  position_ = pressPosition_ = at;
+  Component* handler = HandlerAbove(Raycast(at));
+  // A press anywhere but on the selected element ends its editing.
+  if (selected_ && selected_.get() != handler) SetSelected(nullptr);
+  pressed_ = Ref<Component>(handler);
+  if (auto* h = dynamic_cast<PointerHandler*>(handler))
+    h->OnPointerDown({at, at, fromFinger_ ? int64_t(finger_) : -1});
+}
+
+void EventSystem::Release(glm::vec2 at) {
+  position_ = at;
+  down_ = false;
+  const PointerEventData data{at, pressPosition_, fromFinger_ ? int64_t(finger_) : -1};
+  const Ref<Component> pressed = pressed_;
+  pressed_.reset();
+  if (auto* h = dynamic_cast<PointerHandler*>(pressed.get())) {
+    h->OnPointerUp(data);
+    // The release may have changed the scene: look again, and check the handler still stands.
+    Component* still = pressed.get();
+    if (still && still->isActiveAndEnabled() && HandlerAbove(Raycast(at)) == still) h->OnPointerClick(data);
+  }
+}
+
+void EventSystem::Move(glm::vec2 at) {
+  position_ = at;
+  if (!down_) return;
+  if (auto* h = dynamic_cast<PointerHandler*>(pressed_.get()); h && pressed_->isActiveAndEnabled())
+    h->OnDrag({at, pressPosition_, fromFinger_ ? int64_t(finger_) : -1});
+}
+
+}  // namespace picturn

@@ -1,0 +1,53 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace picturn {
+
+PICTURN_REGISTER(Selectable)
+
+void Selectable::Describe(TypeBuilder<Selectable>& t) {
+  t.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
+      .Field("targetGraphic", &Selectable::targetGraphic)
+      .Field("normalColor", &Selectable::normalColor)
+      .Field("pressedColor", &Selectable::pressedColor)
+      .Field("disabledColor", &Selectable::disabledColor);
+}
+
+void Selectable::Awake() {
+  if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
+}
+
+void Selectable::SetInteractable(bool on) {
+  interactable_ = on;
+  if (!on) pressed_ = false;
+  ApplyTint();
+}
+
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::InteractableAt(gameObject()); }
+
+void Selectable::OnPointerDown(const PointerEventData&) {
+  pressed_ = IsInteractable();
+  ApplyTint();
+}
+
+void Selectable::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+  ApplyTint();
+}
+
+void Selectable::OnDisable() {
+  pressed_ = false;
+  if (Graphic* g = targetGraphic.get()) g->SetStateTint(Color::White());
+}
+
+void Selectable::ApplyTint() {
+  Graphic* g = targetGraphic.get();
+  if (!g) return;
+  g->SetStateTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+}
+
+}  // namespace picturn

@@ -1,0 +1,45 @@
+#pragma once
+// The shared state of the UI controls (button, input field, slider): an
+// interactable flag, a target graphic, and the tint that graphic takes when
+// the control is normal, held down or disabled. The pointer state machine is
+// kept here, apart from any drawing.
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace picturn {
+
+class Graphic;
+
+class Selectable : public Component, public PointerHandler {
+  PICTURN_TYPE(Selectable, Component)
+
+ public:
+  bool interactable() const { return interactable_; }
+  void SetInteractable(bool on);
+  Ref<Graphic> targetGraphic;
+  Color normalColor = Color::White();
+  Color pressedColor = Color::FromBytes(200, 200, 200);
+  Color disabledColor = Color::FromBytes(200, 200, 200, 128);
+
+  // Its own flag and every canvas group above.
+  bool IsInteractable() const;
+  bool isPressed() const { return pressed_; }
+
+  void OnPointerDown(const PointerEventData& event) override;
+  void OnPointerUp(const PointerEventData& event) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override { ApplyTint(); }
+  void OnDisable() override;
+  void Update() override { ApplyTint(); }
+  void ApplyTint();
+
+ private:
+  bool interactable_ = true;
+  bool pressed_ = false;
+};
+
+}  // namespace picturn

@@ -1,0 +1,23 @@
+#pragma once
+// Drawing helpers shared by the UI graphics: quads and meshes through
+// SDL_RenderGeometry, so rotated and scaled elements draw as they stand.
+#include <span>
+
+#include <SDL.h>
+#include <glm/vec2.hpp>
+
+#include "platform/core/Color.h"
+
+namespace picturn {
+
+SDL_Color ToSdlColor(const Color& c);
+
+// A textured quad: corners on screen bottom-left, top-left, top-right,
+// bottom-right; texture coordinates as SDL takes them (v = 0 at the top row).
+void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&corners)[4], float u0, float vTop,
+              float u1, float vBottom, SDL_Color color);
+
+// Linear filtering and alpha blending for a texture about to be drawn.
+void PrepareTexture(SDL_Texture* texture);
+
+}  // namespace picturn

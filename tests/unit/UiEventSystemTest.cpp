@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/reflect/TypeBuilder.h"
+
+namespace picturn {
+namespace {
+
+WorldOptions Quiet() {
+  WorldOptions o;
+  o.logToConsole = false;
+  o.captureLog = true;
+  return o;
+}
+
+
+// Records what the event system hands it, like the ring puzzle's drag handler.
+class Recorder : public Component, public PointerHandler {
+  PICTURN_TYPE(Recorder, Component)
+ public:
+  std::vector<std::string> seen;
+  glm::vec2 pressAt{0.0f};
+  void OnPointerDown(const PointerEventData& e) override {
+    seen.push_back("down");
+    pressAt = e.position;
+  }
+  void OnPointerUp(const PointerEventData&) override { seen.push_back("up"); }
+  void OnPointerClick(const PointerEventData&) override { seen.push_back("click"); }
+  void OnDrag(const PointerEventData&) override { seen.push_back("drag"); }
+};
+PICTURN_REGISTER(Recorder)
+void Recorder::Describe(TypeBuilder<Recorder>&) {}
+
+// Screen 1280 x 720, layout in the same units: screen pixel (640, 360) is the centre.
+struct UiEventSystemTest : ::testing::Test {
+  World world{Quiet()};
+  GameObject* canvasObject = nullptr;
+
+  void SetUp() override {
+    canvasObject = world.CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());
+    canvasObject->AddComponent<Canvas>()->SetReferenceResolution({1280, 720});
+    Frame();
+  }
+  GameObject* Box(const char* name, glm::vec2 at, glm::vec2 size, GameObject* parent = nullptr) {
+    GameObject* g = world.CreateGameObject(name, parent ? parent : canvasObject, &RectTransform::StaticType());
+    auto& rt = static_cast<RectTransform&>(g->transform());
+    rt.SetAnchoredPosition(at);
+    rt.SetSizeDelta(size);
+    g->AddComponent<Image>();
+    return g;
+  }
+  Button* ButtonAt(const char* name, glm::vec2 at, glm::vec2 size, GameObject* parent = nullptr) {
+    Button* b = Box(name, at, size, parent)->AddComponent<Button>();
+    b->onClick.AddListener([this, name] { clicks.push_back(name); });
+    return b;
+  }
+  void Frame() { world.Get<EventSystem>().Process(); }
+  void Send(const SDL_Event& e) {
+    Input& in = world.Get<Input>();
+    in.Inject(e);
+    in.Clear();
+    Frame();
+  }
+  void Mouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(x);
+    e.button.y = int(y);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = int(x);
+      e.motion.y = int(y);
+    }
+    Send(e);
+  }
+  void Tap(float x, float y) {
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+  }
+  void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / 1280;
+    e.tfinger.y = y / 720;
+    Send(e);
+  }
+  std::vector<std::string> clicks;
+};
+
+TEST_F(UiEventSystemTest, ATurnedElementIsHitInsideItsTurnedRectangleOnly) {
+  GameObject* bar = Box("Bar", {0, 0}, {400, 40});
+  bar->transform().SetLocalEulerAngles({0, 0, 45});
+  EventSystem& es = world.Get<EventSystem>();
+  Frame();
+  EXPECT_EQ(es.Raycast({640, 360}), bar->GetComponent<Image>());
+  EXPECT_EQ(es.Raycast({640 + 100, 360 - 100}), bar->GetComponent<Image>());  // along the turned bar
+  EXPECT_EQ(es.Raycast({640 + 150, 360}), nullptr);   // inside the unturned box, outside the bar
+  EXPECT_EQ(es.Raycast({640 - 100, 360 - 100}), nullptr);
+}
+
+TEST_F(UiEventSystemTest, ACoveredButtonIsNotClickedAndTheCoverDecidesUnlessItLetsThePointerThrough) {
+  ButtonAt("Under", {0, 0}, {200, 200});
+  GameObject* cover = Box("Cover", {0, 0}, {300, 300});
+  Tap(640, 360);
+  EXPECT_TRUE(clicks.empty());
+
+  cover->GetComponent<Image>()->raycastTarget = false;
+  Tap(640, 360);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Under"});
+
+  cover->GetComponent<Image>()->raycastTarget = true;
+  auto* group = cover->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = false;
+  Tap(640, 360);
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(UiEventSystemTest, AGroupThatIsNotInteractableKeepsItsButtonsDeafButStillCatchesThePointer) {
+  GameObject* panel = Box("Panel", {0, 0}, {600, 400});
+  panel->GetComponent<Image>()->raycastTarget = false;
+  auto* group = panel->AddComponent<CanvasGroup>();
+  Button* inside = ButtonAt("Inside", {0, 0}, {100, 100}, panel);
+  group->interactable = false;
+  Tap(640, 360);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(inside->clickCount, 0);
+  EXPECT_EQ(inside->targetGraphic->stateTint(), inside->disabledColor);
+
+  group->interactable = true;
+  Tap(640, 360);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Inside"});
+
+  inside->SetInteractable(false);
+  Tap(640, 360);
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(UiEventSystemTest, PressesReleasesAndClicksGoWhereTheyBelong) {
+  GameObject* disc = Box("Disc", {0, 0}, {200, 200});
+  GameObject* rim = Box("Rim", {50, 0}, {50, 50}, disc);  // a child without a handler of its own
+  (void)rim;
+  auto* rec = disc->AddComponent<Recorder>();
+  Mouse(SDL_MOUSEBUTTONDOWN, 640 + 50, 360);
+  EXPECT_EQ(rec->pressAt, glm::vec2(690, 360));  // the press bubbled up from the rim
+  Mouse(SDL_MOUSEMOTION, 1000, 100);
+  EXPECT_EQ(world.Get<EventSystem>().pointerPosition(), glm::vec2(1000, 100));
+  Mouse(SDL_MOUSEBUTTONUP, 1000, 100);  // released off the disc: no click, but the drag ends
+  EXPECT_EQ(rec->seen, (std::vector<std::string>{"down", "drag", "up"}));
+  rec->seen.clear();
+  Tap(640, 360);
+  EXPECT_EQ(rec->seen, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(UiEventSystemTest, ASecondFingerDoesNothingWhileTheFirstIsDown) {
+  ButtonAt("Left", {-300, 0}, {200, 200});
+  ButtonAt("Right", {300, 0}, {200, 200});
+  Finger(SDL_FINGERDOWN, 7, 340, 360);
+  Finger(SDL_FINGERDOWN, 8, 940, 360);  // a palm on the other button
+  Finger(SDL_FINGERMOTION, 8, 100, 100);
+  EXPECT_EQ(world.Get<EventSystem>().pointerPosition(), glm::vec2(340, 360));
+  Finger(SDL_FINGERUP, 8, 940, 360);
+  EXPECT_TRUE(clicks.empty());
+  Finger(SDL_FINGERUP, 7, 340, 360);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Left"});
+  Mouse(SDL_MOUSEBUTTONDOWN, 940, 360);  // after the finger lifts, the next pointer is free
+  Mouse(SDL_MOUSEBUTTONUP, 940, 360);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Left", "Right"}));
+}
+
+TEST_F(UiEventSystemTest, AButtonTintsItsGraphicWhileHeldAndAListenerMayDestroyIt) {
+  Button* b = ButtonAt("B", {0, 0}, {100, 100});
+  b->onClick.AddListener([&] { world.DestroyImmediate(&b->gameObject()); });
+  Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+  EXPECT_EQ(b->targetGraphic->stateTint(), b->pressedColor);
+  Mouse(SDL_MOUSEBUTTONUP, 640, 360);
+  EXPECT_EQ(world.Find("Canvas/B"), nullptr);
+  Tap(640, 360);  // nothing left to press: no crash
+  EXPECT_EQ(clicks, std::vector<std::string>{"B"});
+}
+
+}  // namespace
+}  // namespace picturn

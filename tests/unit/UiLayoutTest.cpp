@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/World.h"
+#include "platform/reflect/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace picturn {
+namespace {
+
+WorldOptions Quiet() {
+  WorldOptions o;
+  o.logToConsole = false;
+  o.captureLog = true;
+  return o;
+}
+
+struct UiLayoutTest : ::testing::Test {
+  World world{Quiet()};
+  GameObject* canvasObject = nullptr;
+  Canvas* canvas = nullptr;
+
+  void SetUp() override {
+    canvasObject = world.CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());
+    canvas = canvasObject->AddComponent<Canvas>();
+    Resize(1280, 720);
+  }
+  void Resize(int w, int h) {
+    Screen& s = world.Get<Screen>();
+    s.width = s.windowWidth = w;
+    s.height = s.windowHeight = h;
+    world.Get<EventSystem>().Process();
+  }
+  RectTransform* Element(const char* name, GameObject* parent, glm::vec2 size) {
+    GameObject* g = world.CreateGameObject(name, parent ? parent : canvasObject, &RectTransform::StaticType());
+    auto* rt = static_cast<RectTransform*>(&g->transform());
+    rt->SetSizeDelta(size);
+    return rt;
+  }
+};
+
+void ExpectNear(glm::vec2 a, glm::vec2 b, float tol = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+}
+
+TEST_F(UiLayoutTest, StretchedChildrenFollowTheirParentsSizeAndAnchors) {
+  RectTransform* panel = Element("Panel", nullptr, {400, 200});
+  RectTransform* bar = Element("Bar", &panel->gameObject(), {-20, 10});
+  bar->SetAnchorMin({0, 1});
+  bar->SetAnchorMax({1, 1});
+  bar->SetPivot({0.5f, 1});
+  RectTransform* knob = Element("Knob", &bar->gameObject(), {10, 10});
+  knob->SetAnchorMin({1, 0.5f});
+  knob->SetAnchorMax({1, 0.5f});
+
+  EXPECT_EQ(bar->rect().width, 380);
+  EXPECT_EQ(bar->rect().height, 10);
+  const float scale = canvas->scaleFactor();  // 1280 / 1920
+  ExpectNear(glm::vec2(bar->position()), glm::vec2(0, 100) * scale);
+  ExpectNear(glm::vec2(knob->position()), glm::vec2(190, 95) * scale);
+
+  panel->SetSizeDelta({600, 300});  // the bar stretches, the knob rides its right end
+  EXPECT_EQ(bar->rect().width, 580);
+  ExpectNear(glm::vec2(knob->position()), glm::vec2(290, 145) * scale);
+  ExpectNear(glm::vec2(knob->localPosition()), {290, -5});  // the plain local position mirrors the layout
+
+  panel->SetPivot({0, 0});  // the panel's corner sits where its centre was
+  ExpectNear(glm::vec2(knob->position()), glm::vec2(590, 295) * scale);
+
+  knob->SetLocalPosition({0, -5, 0});  // a plain move shifts the anchored position by as much
+  ExpectNear(knob->anchoredPosition(), {-290, 0});
+}
+
+TEST_F(UiLayoutTest, WorldCornersTurnAndScaleAboutThePivot) {
+  canvas->SetReferenceResolution({1280, 720});
+  RectTransform* e = Element("E", nullptr, {200, 100});
+  e->SetPivot({0, 0});
+  e->SetLocalEulerAngles({0, 0, 90});
+  e->SetLocalScale({2, 2, 1});
+  const auto c = e->GetWorldCorners();
+  ExpectNear(glm::vec2(c[0]), {0, 0});
+  ExpectNear(glm::vec2(c[1]), {-200, 0});   // top-left: up 100 turned to the left, doubled
+  ExpectNear(glm::vec2(c[2]), {-200, 400});
+  ExpectNear(glm::vec2(c[3]), {0, 400});
+  const glm::vec4 box = e->screenRect();
+  EXPECT_NEAR(box.x, 440, 1e-3);
+  EXPECT_NEAR(box.y, 360 - 400, 1e-3);
+  EXPECT_NEAR(box.z, 200, 1e-3);
+  EXPECT_NEAR(box.w, 400, 1e-3);
+}
+
+struct ScaleCase {
+  int w, h;
+  bool letterbox;
+  float match;
+  float scale;
+  UiRect viewport;
+};
+
+TEST_F(UiLayoutTest, CanvasScalesTheReferenceResolutionToTheOutput) {
+  const ScaleCase cases[] = {
+      {1920, 1080, true, 0.5f, 1.0f, {0, 0, 1920, 1080}},
+      {1280, 720, true, 0.5f, 2.0f / 3, {0, 0, 1280, 720}},
+      {1080, 1080, true, 0.5f, 0.5625f, {0, 236.25f, 1080, 607.5f}},  // bars above and below
+      {2880, 1080, true, 0.5f, 1.0f, {480, 0, 1920, 1080}},           // bars left and right
+      {1080, 1080, false, 0.0f, 0.5625f, {0, 0, 1080, 1080}},         // follows the width
+      {1080, 1080, false, 1.0f, 1.0f, {0, 0, 1080, 1080}},            // follows the height
+      {1080, 1080, false, 0.5f, 0.75f, {0, 0, 1080, 1080}},           // halfway, on a log scale
+  };
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " letterbox " << c.letterbox << " match " << c.match);
+    canvas->letterbox = c.letterbox;
+    canvas->matchWidthOrHeight = c.match;
+    Resize(c.w, c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5);
+    const UiRect v = canvas->viewport();
+    EXPECT_NEAR(v.x, c.viewport.x, 1e-2);
+    EXPECT_NEAR(v.y, c.viewport.y, 1e-2);
+    EXPECT_NEAR(v.width, c.viewport.width, 1e-2);
+    EXPECT_NEAR(v.height, c.viewport.height, 1e-2);
+  }
+}
+
+TEST_F(UiLayoutTest, ResizingKeepsAnElementAnchoredToItsCorner) {
+  canvas->letterbox = false;
+  canvas->matchWidthOrHeight = 1;
+  RectTransform* corner = Element("Corner", nullptr, {100, 100});
+  corner->SetAnchorMin({1, 1});
+  corner->SetAnchorMax({1, 1});
+  corner->SetPivot({1, 1});
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2560, 1440), glm::ivec2(1000, 1000)}) {
+    Resize(size.x, size.y);
+    const glm::vec4 box = corner->screenRect();
+    const float side = 100 * size.y / 1080.0f;
+    EXPECT_NEAR(box.x, size.x - side, 1e-2);
+    EXPECT_NEAR(box.y, 0, 1e-2);
+    EXPECT_NEAR(box.z, side, 1e-2);
+  }
+}
+
+TEST_F(UiLayoutTest, ScreenPointsBecomeLocalPointsFromThePivotThroughTheCanvasScale) {
+  // A disc 1000 units wide at the middle of a 1920 x 1080 layout, turned a quarter.
+  RectTransform* disc = Element("Disc", nullptr, {1000, 1000});
+  disc->SetLocalEulerAngles({0, 0, 90});
+  const float s = canvas->scaleFactor();
+  glm::vec2 local;
+  ASSERT_TRUE(RectTransform::ScreenPointToLocalPointInRectangle(*disc, {640 + 400 * s, 360}, local));
+  ExpectNear(local, {0, -400}, 1e-2f);  // right of the centre on screen is the turned disc's down
+  const float angle = std::atan2(local.y, local.x) * 57.29578f;
+  EXPECT_NEAR(angle, -90, 1e-3);
+}
+
+TEST_F(UiLayoutTest, SceneFilesPlaceUiElements) {
+  const char* scene = R"({"objects": [{"name": "C", "transform": {"type": "RectTransform"},
+      "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+      "children": [{"name": "B", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                     "pivot": [0, 0], "anchoredPosition": [10, 20], "sizeDelta": [30, 40]}}]}]})";
+  const SceneLoadResult r = LoadSceneFromText(world, scene, "ui.scene.json");
+  ASSERT_TRUE(r) << (r.errors.empty() ? "" : r.errors[0]);
+  world.Get<EventSystem>().Process();
+  const glm::vec4 box = static_cast<RectTransform&>(world.Find("C/B")->transform()).screenRect();
+  EXPECT_NEAR(box.x, 10, 1e-3);
+  EXPECT_NEAR(box.y, 720 - 60, 1e-3);
+  EXPECT_NEAR(box.z, 30, 1e-3);
+  EXPECT_NEAR(box.w, 40, 1e-3);
+}
+
+}  // namespace
+}  // namespace picturn
