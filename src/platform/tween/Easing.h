@@ -1,7 +1,7 @@
 #pragma once
 // The easing curves the tweens run through: Penner's in, out and in-out of
-// quad, cubic, quart, quint, sine, expo, circ, bounce, back and elastic (glm's
-// easing), the straight line and our own spring. Every curve gives exactly 0
+// quad, cubic, quart, quint, sine, expo, circ, back and elastic from glm's easing,
+// Penner's bounce, the straight line and our own spring. Every curve gives exactly 0
 // at t = 0 and exactly 1 at t = 1, so a tween's ends are exact.
 #include <cmath>
 #include <cstdint>
@@ -31,6 +31,22 @@ inline constexpr int kEaseCurveCount = 32;
 // "easeOutExpo" -> OutExpo; nothing for a name no curve has.
 std::optional<EaseCurve> ParseEaseCurve(std::string_view name);
 std::string_view EaseCurveName(EaseCurve curve);
+
+// Penner's bounce: four falling arcs. (glm's bounce is a different curve.)
+inline float BounceOutEase(float t) {
+  constexpr float k = 7.5625f;
+  if (t < 1 / 2.75f) return k * t * t;
+  if (t < 2 / 2.75f) {
+    t -= 1.5f / 2.75f;
+    return k * t * t + 0.75f;
+  }
+  if (t < 2.5f / 2.75f) {
+    t -= 2.25f / 2.75f;
+    return k * t * t + 0.9375f;
+  }
+  t -= 2.625f / 2.75f;
+  return k * t * t + 0.984375f;
+}
 
 // Overshoots the end and settles back onto it: a damped wave whose swing
 // shrinks to nothing as t reaches 1.
@@ -67,9 +83,10 @@ inline float Ease(EaseCurve curve, float t) {
     case EaseCurve::InOutCirc: return glm::circularEaseInOut(t);
     case EaseCurve::Linear: return t;
     case EaseCurve::Spring: return SpringEase(t);
-    case EaseCurve::InBounce: return glm::bounceEaseIn(t);
-    case EaseCurve::OutBounce: return glm::bounceEaseOut(t);
-    case EaseCurve::InOutBounce: return glm::bounceEaseInOut(t);
+    case EaseCurve::InBounce: return 1.0f - BounceOutEase(1.0f - t);
+    case EaseCurve::OutBounce: return BounceOutEase(t);
+    case EaseCurve::InOutBounce:
+      return t < 0.5f ? 0.5f - 0.5f * BounceOutEase(1.0f - 2.0f * t) : 0.5f + 0.5f * BounceOutEase(2.0f * t - 1.0f);
     case EaseCurve::InBack: return glm::backEaseIn(t);
     case EaseCurve::OutBack: return glm::backEaseOut(t);
     case EaseCurve::InOutBack: return glm::backEaseInOut(t);
