@@ -60,6 +60,7 @@ float ShorterTurn(float from, float to) {
 
 TweenEngine::TweenEngine(World& world) : world_(world) {
   hot_.reserve(256);
+  delivery_.reserve(256);
   cold_.reserve(256);
 }
 
@@ -94,7 +95,7 @@ bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const ch
   cold.delay = std::max(0.0f, number("delay", 0.0f));
   hot.duration = std::max(0.0f, number("time", 1.0f));
   hot.invDuration = hot.duration > 0 ? 1.0f / hot.duration : 0.0f;
-  hot.delayLeft = cold.delay;
+  cold.delayLeft = cold.delay;
   hot.ease = EaseCurve::OutExpo;
   if (const std::string* name = text("easetype")) {
     if (const auto curve = ParseEaseCurve(*name)) hot.ease = *curve;
@@ -151,6 +152,10 @@ bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const ch
 void TweenEngine::Add(GameObject& object, const Hot& hot, Cold&& cold) {
   const auto index = static_cast<uint32_t>(hot_.size());
   hot_.push_back(hot);
+  Delivery d;
+  d.valueKind = cold.valueKind;
+  if (hot.flags & kOneReceiver) d.receiver = cold.receivers[cold.startCount];
+  delivery_.push_back(d);
   // Started before this frame's walk: its time counts from the next frame.
   if (lastWalkFrame_ != world_.time().frameCount()) hot_.back().flags |= kFresh;
   ObjectList& list = byObject_[Key(object.id())];
@@ -180,6 +185,7 @@ void TweenEngine::ValueTo(GameObject& object, const TweenArgs& args) {
   hot.kind = Kind::Value;
   cold.valueKind = fromKind;
   if (cold.updateCount > 0) hot.flags |= kApplies;
+  if (cold.updateCount == 1 && cold.updateTarget == object.id()) hot.flags |= kOneReceiver;
   Add(object, hot, std::move(cold));
 }
 
@@ -279,6 +285,7 @@ void TweenEngine::Compact() {
     if (hot_[r].flags & kDead) continue;
     if (w != r) {
       hot_[w] = hot_[r];
+      delivery_[w] = delivery_[r];
       cold_[w] = std::move(cold_[r]);
       Cold& c = cold_[w];
       if (c.prev == kNone || c.next == kNone) {
@@ -292,6 +299,7 @@ void TweenEngine::Compact() {
     ++w;
   }
   hot_.resize(w);
+  delivery_.resize(w);
   cold_.resize(w);
   dead_ = 0;
 }
@@ -314,9 +322,10 @@ void TweenEngine::Update() {
     }
     const float dt = (h.flags & kRealTime) ? real : scaled;
     if (h.flags & kWaiting) [[unlikely]] {
-      h.delayLeft -= dt;
-      if (h.delayLeft > 0) continue;
-      BeginRun(i, -h.delayLeft);
+      float& left = cold_[i].delayLeft;
+      left -= dt;
+      if (left > 0) continue;
+      BeginRun(i, -left);
       if (hot_[i].flags & (kDead | kWaiting)) continue;
     } else {
       h.elapsed += dt;
@@ -327,9 +336,21 @@ void TweenEngine::Update() {
       continue;
     }
     const float progress = g.elapsed * g.invDuration;
-    const float e = Ease(g.ease, progress);
+    // The default curve skips the table of curves.
+    const float e = g.ease == EaseCurve::OutExpo ? OutExpoEase(progress) : Ease(g.ease, progress);
     for (int c = 0; c < 4; ++c) g.value[c] = g.from[c] + g.delta[c] * e;
-    if (g.flags & kApplies) Apply(i, progress);
+    if (g.flags & kApplies) {
+      if (g.flags & kOneReceiver) [[likely]] {
+        // The receiver lives on the tweened object: while it is there, so is
+        // the object. When it has gone, Apply finds out what else has.
+        const Delivery& d = delivery_[i];
+        if (Component* c = world_.Resolve<Component>(d.receiver.component)) [[likely]] {
+          d.receiver.op->call(*c, d.valueKind == ValueKind::Float ? Value(g.value[0]) : CurrentValue(i, g.value));
+          continue;
+        }
+      }
+      Apply(i, progress);
+    }
   }
   if (dead_ > 0) Compact();
 }
@@ -417,7 +438,7 @@ void TweenEngine::EndRun(uint32_t i) {
     Hot& h = hot_[i];
     Cold& c = cold_[i];
     const float leftover = h.elapsed - h.duration;
-    h.delayLeft = c.delay - leftover;  // kept for the next run, if any
+    c.delayLeft = c.delay - leftover;  // kept for the next run, if any
     Transform& t = object->transform();
     switch (h.kind) {
       case Kind::Value: {
@@ -448,7 +469,7 @@ void TweenEngine::EndRun(uint32_t i) {
   // counts towards it.
   h.flags |= kWaiting;
   h.elapsed = 0;
-  if (h.delayLeft <= 0) BeginRun(i, -h.delayLeft);
+  if (cold_[i].delayLeft <= 0) BeginRun(i, -cold_[i].delayLeft);
 }
 
 void TweenEngine::Deliver(uint32_t i, uint32_t first, uint32_t count, const Value& argument) {

@@ -57,30 +57,37 @@ class TweenEngine final : public WorldService {
     kRealTime = 16,   // unaffected by the time scale
     kApplies = 32,    // each value goes somewhere: receivers, a transform
     kBackward = 64,   // the "from"-bound half of a ping-pong
+    kOneReceiver = 128,  // one update receiver, on the tweened object: the walk calls it itself
   };
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // What the frame's walk touches: progress and the value.
-  struct alignas(16) Hot {
+  struct Receiver {
+    ObjectId component;
+    const OpInfo* op;
+  };
+  // What the frame's walk touches: progress, the value, where it goes.
+  // One cache line.
+  struct alignas(64) Hot {
     float from[4];
     float delta[4];
     float value[4];
     float elapsed;
     float duration;
     float invDuration;
-    float delayLeft;
     EaseCurve ease;
     Kind kind;
     uint8_t flags;
     Loop loop;
   };
-  struct Receiver {
-    ObjectId component;
-    const OpInfo* op;
+  // Where each value goes, touched only by tweens that deliver.
+  struct Delivery {
+    Receiver receiver;
+    ValueKind valueKind = ValueKind::Float;
   };
   // The rest: what runs and callbacks need.
   struct Cold {
     ObjectId target;
+    float delayLeft = 0;
     uint32_t prev = kNone, next = kNone;  // the object's other tweens
     float delay = 0;
     float start[4] = {};
@@ -116,6 +123,7 @@ class TweenEngine final : public WorldService {
 
   World& world_;
   std::vector<Hot> hot_;
+  std::vector<Delivery> delivery_;
   std::vector<Cold> cold_;
   std::unordered_map<uint64_t, ObjectList> byObject_;
   size_t dead_ = 0;
