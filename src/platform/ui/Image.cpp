@@ -73,15 +73,26 @@ void Image::Render(RenderContext& context) {
   std::vector<int> idx;
   v.reserve((kRingSegments + 1) * 2);
   idx.reserve(kRingSegments * 6);
-  for (int i = 0; i <= kRingSegments; ++i) {
-    const float a = 2.0f * float(M_PI) * float(i) / kRingSegments;
-    const glm::vec2 dir(std::cos(a), std::sin(a));
-    v.push_back(vertex(c + dir * inner));
-    v.push_back(vertex(c + dir * outer));
-  }
-  for (int i = 0; i < kRingSegments; ++i) {
-    const int a = 2 * i;
-    idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+  if (inner <= 0) {
+    // A full disc is a fan round one centre vertex: a band of triangles whose
+    // inner corners all coincide is misread as rectangles by the software renderer.
+    v.push_back(vertex(c));
+    for (int i = 0; i <= kRingSegments; ++i) {
+      const float a = 2.0f * float(M_PI) * float(i) / kRingSegments;
+      v.push_back(vertex(c + glm::vec2(std::cos(a), std::sin(a)) * outer));
+    }
+    for (int i = 0; i < kRingSegments; ++i) idx.insert(idx.end(), {0, i + 1, i + 2});
+  } else {
+    for (int i = 0; i <= kRingSegments; ++i) {
+      const float a = 2.0f * float(M_PI) * float(i) / kRingSegments;
+      const glm::vec2 dir(std::cos(a), std::sin(a));
+      v.push_back(vertex(c + dir * inner));
+      v.push_back(vertex(c + dir * outer));
+    }
+    for (int i = 0; i < kRingSegments; ++i) {
+      const int a = 2 * i;
+      idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
   }
   SDL_RenderGeometry(context.renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }

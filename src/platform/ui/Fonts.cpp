@@ -1,0 +1,98 @@
+#include "platform/ui/Fonts.h"
+
+#include <strings.h>
+
+#include <fontconfig/fontconfig.h>
+
+namespace picturn {
+
+Fonts::Fonts(World& world) : world_(world) {
+  ready_ = TTF_Init() == 0;
+  if (!ready_) world_.log().Errorf("text: the font rasteriser cannot start: {}", TTF_GetError());
+}
+
+Fonts::~Fonts() {
+  open_.clear();
+  if (ready_) TTF_Quit();
+}
+
+namespace {
+
+struct Match {
+  std::string file;
+  int weight = FC_WEIGHT_REGULAR;
+  int slant = FC_SLANT_ROMAN;
+};
+
+// fontconfig always answers with some font: the answer is the family asked
+// for only if the match says so.
+bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  bool same = false;
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) same = true;
+  FcChar8* file = nullptr;
+  if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    out.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &out.weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &out.slant);
+  } else {
+    same = false;
+  }
+  FcPatternDestroy(match);
+  return same;
+}
+
+}  // namespace
+
+const Fonts::Face* Fonts::FindFace(const std::string& family, bool bold, bool italic) {
+  const auto key = std::make_tuple(family, bold, italic);
+  if (const auto it = faces_.find(key); it != faces_.end()) return it->second.file.empty() ? nullptr : &it->second;
+  Match m;
+  bool found = MatchFamily(family, bold, italic, m);
+  if (!found && family != kFallbackFamily) {
+    if (reported_.insert(family).second)
+      world_.log().Errorf("text: the font family {} is not installed; {} is used", family, kFallbackFamily);
+    found = MatchFamily(kFallbackFamily, bold, italic, m);
+  }
+  Face face;
+  if (found) {
+    face.file = m.file;
+    if (bold && m.weight < FC_WEIGHT_DEMIBOLD) face.syntheticStyle |= TTF_STYLE_BOLD;
+    if (italic && m.slant == FC_SLANT_ROMAN) face.syntheticStyle |= TTF_STYLE_ITALIC;
+  } else if (reported_.insert(std::string(kFallbackFamily)).second) {
+    world_.log().Errorf("text: neither {} nor {} is installed; labels stay empty", family, kFallbackFamily);
+  }
+  Face& stored = faces_[key] = face;
+  return stored.file.empty() ? nullptr : &stored;
+}
+
+TTF_Font* Fonts::Get(const std::string& family, bool bold, bool italic, int pixelSize) {
+  if (!ready_ || pixelSize <= 0) return nullptr;
+  const Face* face = FindFace(family.empty() ? kDefaultFamily : family, bold, italic);
+  if (!face) return nullptr;
+  const auto key = std::make_tuple(face->file, face->syntheticStyle, pixelSize);
+  if (const auto it = open_.find(key); it != open_.end()) return it->second.get();
+  TTF_Font* font = TTF_OpenFont(face->file.c_str(), pixelSize);
+  if (!font) {
+    world_.log().Errorf("text: the font file {} cannot be opened: {}", face->file, TTF_GetError());
+    return nullptr;
+  }
+  TTF_SetFontStyle(font, face->syntheticStyle);
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  open_.emplace(key, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>(font, TTF_CloseFont));
+  return font;
+}
+
+}  // namespace picturn

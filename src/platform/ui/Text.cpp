@@ -1,0 +1,189 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/Render.h"
+#include "platform/core/World.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextMarkup.h"
+#include "platform/ui/UiDraw.h"
+
+PICTURN_ENUM(picturn::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+             {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8})
+
+namespace picturn {
+
+PICTURN_REGISTER(Text)
+
+void Text::Describe(TypeBuilder<Text>& t) {
+  t.Property("text", &Text::text, &Text::SetText)
+      .Field("fontFamily", &Text::fontFamily)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("wrap", &Text::wrap)
+      .Field("richText", &Text::richText)
+      .Op("SetText", &Text::SetText);
+}
+
+void Text::SetText(const std::string& t) { text_ = SanitizeUtf8(t); }
+
+namespace {
+
+struct Piece {
+  std::string text;
+  TTF_Font* font;
+  SDL_Color color;
+  int x = 0, width = 0;
+};
+struct Line {
+  std::vector<Piece> pieces;
+  int width = 0, ascent = 0, height = 0;
+};
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// Lays the runs out in lines of at most maxWidth pixels (0: no limit), a
+// word at a time; a word longer than a line stands alone on its line.
+std::vector<Line> LayOut(const std::vector<TextRun>& runs, Fonts& fonts, const std::string& family, float pixelsPerUnit,
+                         float fontSize, SDL_Color base, int maxWidth) {
+  std::vector<Line> lines(1);
+  TTF_Font* first = nullptr;
+  const auto trimEnd = [](Line& l) {
+    while (!l.pieces.empty() && !l.pieces.back().text.empty() && IsSpace(l.pieces.back().text[0])) {
+      l.width -= l.pieces.back().width;
+      l.pieces.pop_back();
+    }
+  };
+  for (const TextRun& run : runs) {
+    const int px = std::max(1, int(std::lround((run.size > 0 ? run.size : fontSize) * pixelsPerUnit)));
+    TTF_Font* font = fonts.Get(family, run.bold, run.italic, px);
+    if (!font) continue;
+    if (!first) first = font;
+    const SDL_Color color = run.color ? ToSdlColor(*run.color) : base;
+    const std::string& s = run.text;
+    size_t i = 0;
+    while (i < s.size()) {
+      if (s[i] == '\n') {
+        trimEnd(lines.back());
+        lines.emplace_back();
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      const bool space = IsSpace(s[i]);
+      while (j < s.size() && s[j] != '\n' && IsSpace(s[j]) == space) ++j;
+      Piece p{s.substr(i, j - i), font, color};
+      TTF_SizeUTF8(font, p.text.c_str(), &p.width, nullptr);
+      Line* line = &lines.back();
+      if (!space && maxWidth > 0 && !line->pieces.empty() && line->width + p.width > maxWidth) {
+        trimEnd(*line);
+        lines.emplace_back();
+        line = &lines.back();
+      }
+      if (!(space && line->pieces.empty() && lines.size() > 1 && maxWidth > 0)) {  // no space opens a wrapped line
+        p.x = line->width;
+        line->width += p.width;
+        line->ascent = std::max(line->ascent, TTF_FontAscent(font));
+        line->height = std::max(line->height, TTF_FontLineSkip(font));
+        line->pieces.push_back(std::move(p));
+      }
+      i = j;
+    }
+  }
+  for (Line& l : lines)
+    if (l.height == 0 && first) {
+      l.height = TTF_FontLineSkip(first);
+      l.ascent = TTF_FontAscent(first);
+    }
+  return lines;
+}
+
+}  // namespace
+
+void Text::Render(RenderContext& context) {
+  if (!context.renderer || text_.empty()) return;
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const UiRect r = rt->rect();
+  if (!(r.width > 0 && r.height > 0) || !(fontSize > 0)) return;
+  const Color tint = DrawColor();
+  if (tint.a <= 0) return;
+  // Drawn at the label's size on screen, so that text stays sharp at any scale.
+  const glm::mat4& m = transform().localToWorldMatrix();
+  const float pixelsPerUnit = glm::length(glm::vec3(m[0]));
+  if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return;
+  const int maxWidth = wrap ? std::max(1, int(std::floor(r.width * pixelsPerUnit + 0.5f))) : 0;
+  const int column = int(alignment) % 3;
+  const SDL_Color base = ToSdlColor({color.r, color.g, color.b, 1});
+
+  const std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{},{},{}", text_, fontFamily, fontSize * pixelsPerUnit,
+                                      maxWidth, column, richText, int(alignment), base.r, base.g, base.b);
+  if (key != cacheKey_ || textureOwner_ != context.renderer || !texture_) {
+    cacheKey_ = key;
+    texture_.reset();
+    textureOwner_ = context.renderer;
+    ++renderCount_;
+    bool ok = true;
+    std::vector<TextRun> runs;
+    if (richText) runs = ParseMarkup(text_, ok);
+    else {
+      runs.emplace_back();
+      runs.back().text = text_;
+    }
+    Fonts& fonts = world().Get<Fonts>();
+    const std::vector<Line> lines = LayOut(runs, fonts, fontFamily, pixelsPerUnit, fontSize, base, maxWidth);
+    int w = 0, h = 0;
+    for (const Line& l : lines) {
+      w = std::max(w, l.width);
+      h += l.height;
+    }
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
+    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    if (!canvas) return;
+    SDL_FillRect(canvas.get(), nullptr, 0);
+    int y = 0;
+    for (const Line& l : lines) {
+      const int indent = column == 0 ? 0 : column == 1 ? (w - l.width) / 2 : w - l.width;
+      for (const Piece& p : l.pieces) {
+        if (IsSpace(p.text[0])) continue;
+        SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color), SDL_FreeSurface);
+        if (!glyphs) continue;
+        // Copied, not blended: the pieces sit side by side on a clear canvas.
+        SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect at{indent + p.x, y + l.ascent - TTF_FontAscent(p.font), glyphs->w, glyphs->h};
+        SDL_BlitSurface(glyphs.get(), nullptr, canvas.get(), &at);
+      }
+      y += l.height;
+    }
+    texture_.reset(SDL_CreateTextureFromSurface(context.renderer, canvas.get()));
+    if (!texture_) return;
+    textureWidth_ = w;
+    textureHeight_ = h;
+  }
+  if (!texture_) return;
+  PrepareTexture(texture_.get());
+
+  // The block of text placed in the rectangle by the alignment, in local units.
+  const float bw = textureWidth_ / pixelsPerUnit, bh = textureHeight_ / pixelsPerUnit;
+  const int row = int(alignment) / 3;
+  const float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) * 0.5f : r.x + r.width - bw;
+  const float yTop = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + bh) * 0.5f : r.y + bh;
+  const glm::vec2 corners[4] = {LocalToScreen(context, {x0, yTop - bh}), LocalToScreen(context, {x0, yTop}),
+                                LocalToScreen(context, {x0 + bw, yTop}), LocalToScreen(context, {x0 + bw, yTop - bh})};
+  // The label's own colour is in the texture; only the alpha and the control's tint go on top.
+  const Color over{stateTint().r, stateTint().g, stateTint().b, tint.a};
+  DrawQuad(context.renderer, texture_.get(), corners, 0, 0, 1, 1, ToSdlColor(over));
+}
+
+}  // namespace picturn
