@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace picturn {
 
@@ -10,14 +11,57 @@ SDL_Color ToSdlColor(const Color& c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+namespace {
+
+// SDL's software renderer overflows its fixed-point sums on a textured
+// triangle whose screen area times the texture's size is large (a full-screen
+// 1024-pixel picture crashes it), so big quads go in pieces below that.
+constexpr double kMaxAreaTimesSide = double(1 << 28);
+
+int PiecesPerSide(SDL_Texture* texture, const glm::vec2 (&c)[4]) {
+  if (!texture) return 1;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const glm::vec2 a = c[1] - c[0], b = c[3] - c[0];
+  const double area = std::fabs(double(a.x) * b.y - double(a.y) * b.x);
+  const double load = area * std::max(tw, th) / kMaxAreaTimesSide;
+  return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
+}
+
+}  // namespace
+
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
               float vBottom, SDL_Color color) {
-  const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {u0, vBottom}},
-                           {{c[1].x, c[1].y}, color, {u0, vTop}},
-                           {{c[2].x, c[2].y}, color, {u1, vTop}},
-                           {{c[3].x, c[3].y}, color, {u1, vBottom}}};
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
+  // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+  const int n = PiecesPerSide(texture, c);
+  if (n == 1) {
+    const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {u0, vBottom}},
+                             {{c[1].x, c[1].y}, color, {u0, vTop}},
+                             {{c[2].x, c[2].y}, color, {u1, vTop}},
+                             {{c[3].x, c[3].y}, color, {u1, vBottom}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
+    return;
+  }
+  // A grid of (n + 1) x (n + 1) points across the quad, i along the bottom edge, j up.
+  std::vector<SDL_Vertex> v;
+  v.reserve(size_t(n + 1) * (n + 1));
+  for (int j = 0; j <= n; ++j) {
+    const float t = float(j) / n;
+    for (int i = 0; i <= n; ++i) {
+      const float s = float(i) / n;
+      const glm::vec2 p = c[0] + (c[3] - c[0]) * s + (c[1] - c[0]) * t;
+      v.push_back({{p.x, p.y}, color, {u0 + (u1 - u0) * s, vBottom + (vTop - vBottom) * t}});
+    }
+  }
+  std::vector<int> idx;
+  idx.reserve(size_t(n) * n * 6);
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int k = j * (n + 1) + i;
+      idx.insert(idx.end(), {k, k + n + 1, k + n + 2, k, k + n + 2, k + 1});
+    }
+  SDL_RenderGeometry(renderer, texture, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
 void PrepareTexture(SDL_Texture* texture) {
