@@ -67,7 +67,15 @@ namespace {
 
 class TweenEngineTest : public ::testing::Test {
  protected:
-  TweenEngineTest() : world({.seed = 11, .fixedClock = true, .logToConsole = false, .captureLog = true}) {
+  static WorldOptions Options() {
+    WorldOptions o;
+    o.seed = 11;
+    o.fixedClock = true;
+    o.logToConsole = false;
+    o.captureLog = true;
+    return o;
+  }
+  TweenEngineTest() : world(Options()) {
     Step(dt);  // tweens started from here on start between frames, as delayed calls do
   }
 
