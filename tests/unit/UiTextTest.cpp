@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Render.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMarkup.h"
+
+namespace picturn {
+namespace {
+
+WorldOptions Quiet() {
+  WorldOptions o;
+  o.logToConsole = false;
+  o.captureLog = true;
+  return o;
+}
+
+std::string Describe(const std::vector<TextRun>& runs) {
+  std::string s;
+  for (const TextRun& r : runs) {
+    s += "[";
+    if (r.bold) s += "b";
+    if (r.italic) s += "i";
+    if (r.size > 0) s += "s" + std::to_string(int(r.size));
+    if (r.color) s += "c" + std::to_string(int(r.color->r * 255)) + "," + std::to_string(int(r.color->a * 255));
+    s += ":" + r.text + "]";
+  }
+  return s;
+}
+
+TEST(UiMarkupTest, CutsTextIntoStyledRunsOrShowsItPlainWhenItDoesNotParse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* runs;
+  };
+  const Case cases[] = {
+      {"hola", true, "[:hola]"},
+      {"¡<b>Bien</b>!", true, "[:¡][b:Bien][:!]"},
+      {"<b>a<i>b</i></b>c", true, "[b:a][bi:b][:c]"},
+      {"<size=40>big</size>", true, "[s40:big]"},
+      {"<color=#FF0000>r</color><color=#00000080>t</color>", true, "[c255,255:r][c0,128:t]"},
+      {"<color=red>r</color> <color=\"orange\">o</color>", true, "[c255,255:r][: ][c255,255:o]"},
+      {"a < b > c", true, "[:a < b > c]"},          // no tag: plain characters
+      {"<p>x</p>", true, "[:<p>x</p>]"},            // unknown tags are text
+      {"line1\nline2", true, "[:line1\nline2]"},
+      {"<b>open", false, "[:<b>open]"},             // never closed
+      {"<b><i>x</b></i>", false, "[:<b><i>x</b></i>]"},  // closed out of order
+      {"x</b>", false, "[:x</b>]"},
+      {"<size=abc>x</size>", false, "[:<size=abc>x</size>]"},
+      {"<size=-3>x</size>", false, "[:<size=-3>x</size>]"},
+      {"<color=#12>x</color>", false, "[:<color=#12>x</color>]"},
+      {"<color=chartreuse-ish>x</color>", false, "[:<color=chartreuse-ish>x</color>]"},
+      {"<b=1>x</b>", false, "[:<b=1>x</b>]"},
+  };
+  for (const Case& c : cases) {
+    bool ok = true;
+    const auto runs = ParseMarkup(c.text, ok);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(Describe(runs), c.runs) << c.text;
+  }
+}
+
+TEST(UiMarkupTest, BrokenUtf8IsReplacedAndGoodTextKept) {
+  EXPECT_EQ(SanitizeUtf8("canción ¿qué? 🦉"), "canción ¿qué? 🦉");
+  EXPECT_EQ(SanitizeUtf8("a\xC3"), "a\xEF\xBF\xBD");              // cut short at the end
+  EXPECT_EQ(SanitizeUtf8("\xC3(x"), "\xEF\xBF\xBD(x");            // a lead byte without its follower
+  EXPECT_EQ(SanitizeUtf8("\x80\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // stray continuation bytes
+  EXPECT_EQ(SanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // an overlong slash
+  EXPECT_EQ(SanitizeUtf8("\xED\xA0\x80z"), "\xEF\xBF\xBDz");      // a surrogate
+  EXPECT_EQ(SanitizeUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(UiMarkupTest, UpperCaseFollowsTheLanguage) {
+  EXPECT_EQ(ToUpperForLocale("canción", "es"), "CANCIÓN");
+  EXPECT_EQ(ToUpperForLocale("¡niños, pingüino!", "es"), "¡NIÑOS, PINGÜINO!");
+  EXPECT_EQ(ToUpperForLocale("straße", "de"), "STRASSE");
+  EXPECT_EQ(ToUpperForLocale("", "es"), "");
+}
+
+struct UiTextTest : ::testing::Test {
+  std::unique_ptr<World> world = std::make_unique<World>(Quiet());
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
+      SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  Text* label = nullptr;
+  CanvasGroup* group = nullptr;
+
+  void SetUp() override {
+    Screen& s = world->Get<Screen>();
+    s.width = s.windowWidth = 320;
+    s.height = s.windowHeight = 180;
+    GameObject* c = world->CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());
+    c->AddComponent<Canvas>()->SetReferenceResolution({320, 180});
+    group = c->AddComponent<CanvasGroup>();
+    GameObject* g = world->CreateGameObject("Label", c, &RectTransform::StaticType());
+    static_cast<RectTransform&>(g->transform()).SetSizeDelta({200, 60});
+    label = g->AddComponent<Text>();
+    label->SetText("hola");
+  }
+  void TearDown() override {
+    world.reset();
+    SDL_DestroyRenderer(renderer);
+  }
+  void Draw() {
+    world->Get<EventSystem>().Process();
+    RenderContext context{*world, renderer, 320, 180};
+    world->Render(context);
+  }
+};
+
+TEST_F(UiTextTest, TheTextureIsDrawnAgainOnlyWhenTheTextOrItsShapeChanges) {
+  Draw();
+  Draw();
+  EXPECT_EQ(label->renderCount(), 1);
+  group->alpha = 0.5f;  // a fade: same texture
+  label->color.a = 0.5f;
+  Draw();
+  EXPECT_EQ(label->renderCount(), 1);
+  label->SetText("adiós");
+  Draw();
+  EXPECT_EQ(label->renderCount(), 2);
+  label->fontSize = 40;
+  Draw();
+  EXPECT_EQ(label->renderCount(), 3);
+  label->color = Color::FromBytes(255, 0, 0);  // the label's own colour is in the texture
+  Draw();
+  EXPECT_EQ(label->renderCount(), 4);
+}
+
+TEST_F(UiTextTest, AMissingFontFamilyFallsBackWithOneErrorLine) {
+  label->fontFamily = "No Such Family Anywhere";
+  label->SetText("<b>uno</b> <i>dos</i> tres");
+  Draw();
+  Draw();
+  EXPECT_EQ(world->log().ErrorLines().size(), 1u);
+  EXPECT_NE(world->log().ErrorLines()[0].find("No Such Family Anywhere"), std::string::npos);
+  EXPECT_NE(world->Get<Fonts>().Get("No Such Family Anywhere", false, false, 20), nullptr);
+}
+
+TEST_F(UiTextTest, HostileTextNeverBreaksTheLabel) {
+  const std::string cases[] = {std::string(5000, 'W'),                           // one word longer than any line
+                               std::string("\xFF\xFE\xC3\x28<b>\xE2\x82", 9),   // bytes that are no text
+                               "<size=999>enorme</size>", "\n\n\n", "   ", ""};
+  for (const std::string& t : cases) {
+    label->SetText(t);
+    Draw();
+  }
+  label->fontSize = 0;
+  Draw();
+  static_cast<RectTransform&>(label->transform()).SetSizeDelta({-5, 10});
+  Draw();
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace picturn
