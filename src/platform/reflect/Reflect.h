@@ -7,6 +7,7 @@
 //     t.Field("audioSource1", &SoundManager::audioSource1)
 //      .Op("PlayAudio", &SoundManager::PlayAudio);
 //   }
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -131,6 +132,16 @@ class TypeBuilder {
       }
       (static_cast<T&>(self).*method)(arg);
     };
+    if constexpr (std::is_same_v<A, float>) {
+      using Method = void (T::*)(P);
+      static_assert(sizeof(Method) <= sizeof(op.method));
+      std::memcpy(op.method, &method, sizeof(Method));
+      op.callFloat = [](const OpInfo& self, Object& target, float v) {
+        Method m;
+        std::memcpy(&m, self.method, sizeof(Method));
+        (static_cast<T&>(target).*m)(v);
+      };
+    }
     info_.ops.push_back(std::move(op));
     return *this;
   }

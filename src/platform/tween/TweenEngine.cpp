@@ -345,7 +345,9 @@ void TweenEngine::Update() {
         // the object. When it has gone, Apply finds out what else has.
         const Delivery& d = delivery_[i];
         if (Component* c = world_.Resolve<Component>(d.receiver.component)) [[likely]] {
-          d.receiver.op->call(*c, d.valueKind == ValueKind::Float ? Value(g.value[0]) : CurrentValue(i, g.value));
+          const OpInfo& op = *d.receiver.op;
+          if (d.valueKind == ValueKind::Float && op.callFloat) op.callFloat(op, *c, g.value[0]);
+          else op.call(*c, d.valueKind == ValueKind::Float ? Value(g.value[0]) : CurrentValue(i, g.value));
           continue;
         }
       }
