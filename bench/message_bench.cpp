@@ -68,6 +68,18 @@ void BM_PreResolvedReceiver(benchmark::State& state) {
 }
 BENCHMARK(BM_PreResolvedReceiver);
 
+// The same, for an operation of one number: no Value on the way.
+void BM_PreResolvedFloatReceiver(benchmark::State& state) {
+  Fixture f;
+  const ObjectId id = f.counter->id();
+  const OpInfo* op = f.counter->type().FindOp(Name("Counter_onupdate"));
+  for (auto _ : state) {
+    if (Object* target = f.world.Lookup(id)) op->callFloat(*op, *target, 0.5f);
+  }
+  benchmark::DoNotOptimize(f.counter->sum);
+}
+BENCHMARK(BM_PreResolvedFloatReceiver);
+
 }  // namespace
 }  // namespace picturn
 
