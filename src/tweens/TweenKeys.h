@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/reflect/FieldTraits.h"
+#include "platform/tween/Easing.h"
 
 namespace picturn {
 
@@ -77,15 +78,13 @@ class TweenKeys {
   static inline const std::string amount = "amount";
 
   // Entry i is the engine's name of the curve or loop mode numbered i.
-  static inline const std::array<std::string, 32> easeTypes = {
-      "easeInQuad",     "easeOutQuad",    "easeInOutQuad",   "easeInCubic",    "easeOutCubic",
-      "easeInOutCubic", "easeInQuart",    "easeOutQuart",    "easeInOutQuart", "easeInQuint",
-      "easeOutQuint",   "easeInOutQuint", "easeInSine",      "easeOutSine",    "easeInOutSine",
-      "easeInExpo",     "easeOutExpo",    "easeInOutExpo",   "easeInCirc",     "easeOutCirc",
-      "easeInOutCirc",  "linear",         "spring",          "easeInBounce",   "easeOutBounce",
-      "easeInOutBounce", "easeInBack",    "easeOutBack",     "easeInOutBack",  "easeInElastic",
-      "easeOutElastic", "easeInOutElastic",
-  };
+  static inline const std::array<std::string, 32> easeTypes = [] {
+    // The engine's own names, in the order of EaseType.
+    static_assert(kEaseCurveCount == 32);
+    std::array<std::string, 32> names;
+    for (int i = 0; i < kEaseCurveCount; ++i) names[size_t(i)] = std::string(EaseCurveName(static_cast<EaseCurve>(i)));
+    return names;
+  }();
   static inline const std::array<std::string, 3> loopTypes = {"none", "loop", "pingPong"};
 
   // Scene data holds only members of the enumerations; anything else gives
