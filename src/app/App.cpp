@@ -139,6 +139,7 @@ int RunApp(int argc, char** argv) {
                                     : (o.headless ? std::filesystem::path() : Prefs::DefaultPath());
     wo.seed = o.seed;
     wo.fixedClock = o.headless;
+    wo.simulatedAudio = o.headless;
     World world(wo);
 
     const SceneLoadResult loaded = LoadScene(world, scene);

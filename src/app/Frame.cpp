@@ -4,6 +4,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
+#include "platform/media/VideoPlayback.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/EventSystem.h"
 
 namespace picturn {
@@ -18,9 +20,13 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
 
   // 2. First-frame steps, then every component's every-frame step.
   world.RunStartAndUpdate();
+  world.Get<TweenEngine>().Update();  // then the tweens, with their callbacks
 
   // 3. Delayed calls that are due.
   world.RunDelayedCalls();
+
+  // 3b. Playing videos show the picture due now.
+  if (VideoPlayback* videos = world.FindService<VideoPlayback>()) videos->Advance();
 
   // 4. Draw; let the caller read the frame; show it.
   if (SDL_Renderer* r = backend.renderer()) {

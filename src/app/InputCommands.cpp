@@ -96,6 +96,9 @@ void AddInputCommands(ScriptRunner& runner) {
     Outcome o = Outcome::Ok;
     GameObject* g = r.FindObject(line, line.words[1], o);
     if (!g) return o;
+    // Without an offset a tap lands in the middle of the element, as a finger would.
+    if (line.words.size() == 2)
+      if (const auto* rt = dynamic_cast<const RectTransform*>(&g->transform())) offset = rt->rect().center();
     const glm::ivec2 at = WindowPoint(r.world(), *g, offset);
     InjectMouse(r.world(), SDL_MOUSEMOTION, at, *last);
     InjectMouse(r.world(), SDL_MOUSEBUTTONDOWN, at, *last);

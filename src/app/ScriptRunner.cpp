@@ -196,7 +196,7 @@ Outcome ScriptRunner::Execute(const Line& line) {
     if (w.size() != 2) return Bad(line, "usage: dump PATH");
     GameObject* g = FindObject(line, w[1], outcome);
     if (!g) return outcome;
-    out_ << DumpObject(world_, *g).dump() << "\n";
+    out_ << DumpObject(world_, *g).dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
     return outcome;
   }
 
@@ -297,8 +297,8 @@ Outcome ScriptRunner::Execute(const Line& line) {
       const double a = actual->get<double>(), e = expected.get<double>();
       holds = op == "<" ? a < e : op == "<=" ? a <= e : op == ">" ? a > e : a >= e;
     }
-    if (!holds) return Fail(line, "expectation failed: expected " + w[2] + " " + op + " " + expected.dump() +
-                                      ", actual " + actual->dump());
+    if (!holds) return Fail(line, "expectation failed: expected " + w[2] + " " + op + " " + expected.dump(-1, ' ', false, Json::error_handler_t::replace) +
+                                      ", actual " + actual->dump(-1, ' ', false, Json::error_handler_t::replace));
     return outcome;
   }
   return Bad(line, "unknown command " + cmd);

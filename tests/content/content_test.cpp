@@ -378,7 +378,15 @@ TEST_P(Picture, IsASquareOf1024Pixels) {
   SDL_FreeSurface(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, Picture, testing::ValuesIn(FilesWithExtension(".png")),
+// Only the puzzle pictures are cut into rings and tiles; menu pictures have their own sizes.
+std::vector<fs::path> PuzzlePictures() {
+  std::vector<fs::path> out;
+  for (const fs::path& p : FilesWithExtension(".png"))
+    if (*p.begin() == "puzzles") out.push_back(p);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, Picture, testing::ValuesIn(PuzzlePictures()),
                          [](const auto& info) { return CaseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Picture);
 

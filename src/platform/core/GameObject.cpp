@@ -126,13 +126,21 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 }
 
 void GameObject::SendMessage(Name method, const Value& argument) const {
-  // By index and handle: a receiver may add or destroy components.
+  // Handles taken first: a receiver may add or destroy components. Kept on
+  // the stack for the usual handful of components, so delivery allocates nothing.
+  constexpr size_t kOnStack = 16;
   const size_t count = components_.size();
-  std::vector<ObjectId> ids;
-  ids.reserve(count);
-  for (const auto& c : components_) ids.push_back(c->id());
-  for (ObjectId id : ids) {
-    Component* c = world().Resolve<Component>(id);
+  ObjectId onStack[kOnStack];
+  std::vector<ObjectId> onHeap;
+  ObjectId* ids = onStack;
+  if (count > kOnStack) {
+    onHeap.resize(count);
+    ids = onHeap.data();
+  }
+  for (size_t i = 0; i < count; ++i) ids[i] = components_[i]->id();
+  World& w = world();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = w.Resolve<Component>(ids[i]);
     if (!c) continue;
     if (const OpInfo* op = c->type().FindOp(method)) op->call(*c, argument);
   }

@@ -396,7 +396,7 @@ bool World::IsInvoking(const Component& target, Name method) const {
 }
 
 void World::RunDelayedCalls() {
-  const double now = time_.time();
+  const double now = time_.time() + 1e-6;  // a call due within a microsecond is due
   const uint64_t before = delayedOrder_;  // calls made by these calls wait for the next frame
   for (;;) {
     auto next = delayed_.end();

@@ -34,6 +34,9 @@ struct WorldOptions {
   bool fixedClock = false;          // headless runs: tick counts follow game time
   bool logToConsole = true;
   bool captureLog = false;          // keep log lines in memory for tests
+  // Sound played in game time rather than on the sound card: clips last
+  // exactly their length in unscaled time. The game's own window turns it off.
+  bool simulatedAudio = true;
 };
 
 // A subsystem the World creates on first use and destroys after the scene.

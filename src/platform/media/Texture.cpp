@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include <SDL_image.h>
 
@@ -10,15 +11,42 @@
 namespace picturn {
 
 namespace {
-// Beyond this a picture is refused rather than risk running out of memory on
-// a small device.
-constexpr int kMaxSide = 8192;
+// A PNG's size is in its header: a picture too large for a small device is
+// refused before hundreds of megabytes are decoded.
+bool PngTooLarge(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+  const auto be32 = [](const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+  };
+  const uint32_t w = be32(h + 16), hgt = be32(h + 20);
+  if (w <= uint32_t(Texture::kMaxSide) && hgt <= uint32_t(Texture::kMaxSide)) return false;
+  error = "the picture is " + std::to_string(w) + " x " + std::to_string(hgt) + ", larger than " +
+          std::to_string(Texture::kMaxSide) + " on a side";
+  return true;
+}
+
+bool InBounds(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t height) {
+  return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width && y + h <= height;
+}
 }  // namespace
 
 const AssetKind& Texture::Kind() {
   static const AssetKind kind{
-      "texture", {".png", ".jpg", ".jpeg"},
-      [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+      "texture", {".png", ".jpg", ".jpeg", ".rendertexture"},
+      [](World& world, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        if (file.extension() == ".rendertexture") {
+          // The same object the video player draws into, not a copy.
+          std::filesystem::path rel = std::filesystem::relative(file, world.resources().root());
+          rel.replace_extension();
+          auto rt = world.resources().Load<RenderTexture>(rel.generic_string());
+          if (!rt) error = "the render texture does not load";
+          return rt;
+        }
+        if (PngTooLarge(file, error)) return nullptr;
         SDL_Surface* surface = IMG_Load(file.string().c_str());
         if (!surface) {
           error = IMG_GetError();
@@ -54,20 +82,30 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string&
             ", larger than " + std::to_string(kMaxSide) + " on a side";
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  // The two formats PNG pictures come in are copied straight into place,
+  // bottom row first; anything else goes through SDL's conversion.
+  const Uint32 format = surface->format->format;
+  const bool direct = format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_RGB24;
+  SDL_Surface* rgba = direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
     error = SDL_GetError();
     return nullptr;
   }
   auto t = std::make_shared<Texture>(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
-  // Files store the top row first; we keep the bottom row first.
+  const bool rgb24 = rgba->format->format == SDL_PIXELFORMAT_RGB24;
   for (int row = 0; row < rgba->h; ++row) {
     const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-    std::memcpy(&t->pixels_[static_cast<size_t>(rgba->h - 1 - row) * rgba->w], src, size_t(rgba->w) * 4);
+    uint32_t* dst = &t->pixels_[static_cast<size_t>(rgba->h - 1 - row) * rgba->w];
+    if (!rgb24) {
+      std::memcpy(dst, src, size_t(rgba->w) * 4);
+      continue;
+    }
+    for (int x = 0; x < rgba->w; ++x, src += 3)
+      dst[x] = 0xff000000u | (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | uint32_t(src[0]);
   }
   SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (rgba != surface) SDL_FreeSurface(rgba);
   return t;
 }
 
@@ -88,7 +126,8 @@ Color Texture::GetPixelColor(int x, int y) const {
 
 std::vector<uint32_t> Texture::GetPixels(int x, int y, int w, int h) const {
   const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(width_, x + std::max(0, w)), y1 = std::min(height_, y + std::max(0, h));
+  const int x1 = int(std::min<int64_t>(width_, int64_t(x) + std::max(0, w)));
+  const int y1 = int(std::min<int64_t>(height_, int64_t(y) + std::max(0, h)));
   std::vector<uint32_t> out;
   if (x1 <= x0 || y1 <= y0) return out;
   out.reserve(static_cast<size_t>(x1 - x0) * (y1 - y0));
@@ -100,8 +139,7 @@ std::vector<uint32_t> Texture::GetPixels(int x, int y, int w, int h) const {
 }
 
 bool Texture::SetPixels(int x, int y, int w, int h, std::span<const uint32_t> pixels) {
-  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_ ||
-      pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+  if (!InBounds(x, y, w, h, width_, height_) || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
     return false;
   for (int row = 0; row < h; ++row)
     std::memcpy(&pixels_[static_cast<size_t>(y + row) * width_ + x], &pixels[static_cast<size_t>(row) * w],
@@ -119,15 +157,51 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
   }
   if (uploaded_ != version_) {
-    // The renderer wants the top row first.
-    std::vector<uint32_t> flipped(pixels_.size());
+    // The renderer wants the top row first. The scratch rows are kept: nine
+    // tiles a picture would otherwise fault in fresh pages every time.
+    static thread_local std::vector<uint32_t> flipped;
+    if (flipped.size() < pixels_.size()) flipped.resize(pixels_.size());
     for (int row = 0; row < height_; ++row)
       std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - row) * width_],
                   &pixels_[static_cast<size_t>(row) * width_], size_t(width_) * 4);
     SDL_UpdateTexture(gpu_, nullptr, flipped.data(), width_ * 4);
     uploaded_ = version_;
+    ++uploadCount_;
   }
   return gpu_;
+}
+
+const AssetKind& RenderTexture::Kind() {
+  static const AssetKind kind{
+      "render texture", {".rendertexture"},
+      [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        std::ifstream in(file, std::ios::binary);
+        const Json j = Json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("width") || !j.contains("height") ||
+            !j["width"].is_number_integer() || !j["height"].is_number_integer()) {
+          error = "expected {\"width\": W, \"height\": H} in whole pixels";
+          return nullptr;
+        }
+        const int64_t w = j["width"].get<int64_t>(), h = j["height"].get<int64_t>();
+        if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+          error = "the size must be 1 to " + std::to_string(kMaxSide) + " pixels on a side";
+          return nullptr;
+        }
+        return std::make_shared<RenderTexture>(int(w), int(h));
+      }};
+  return kind;
+}
+
+void RenderTexture::Release() {
+  std::fill(writablePixels().begin(), writablePixels().end(), 0u);
+  Apply();
+}
+
+Json DumpTextureField(const Texture* texture) {
+  if (!texture) return nullptr;
+  return Json{{"path", texture->path().empty() ? "(made in code)" : texture->path()},
+              {"width", texture->width()},
+              {"height", texture->height()}};
 }
 
 const AssetKind& Sprite::Kind() {

@@ -10,16 +10,18 @@
 
 #include <SDL.h>
 
-#include "platform/core/Asset.h"
 #include <glm/vec2.hpp>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Color.h"
+#include "platform/reflect/FieldTraits.h"
 
 namespace picturn {
 
 class Texture : public Asset {
  public:
-  static const AssetKind& Kind();  // PNG and JPEG files
+  // PNG and JPEG files; a render texture's file names that render texture.
+  static const AssetKind& Kind();
   const AssetKind& kind() const override { return Kind(); }
 
   Texture(int width, int height);
@@ -40,15 +42,21 @@ class Texture : public Asset {
   std::vector<uint32_t> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
   bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const uint32_t> pixels);
   std::span<const uint32_t> pixels() const { return pixels_; }
+  // For decoders that write whole pictures at once; Apply afterwards.
+  std::span<uint32_t> writablePixels() { return pixels_; }
 
   // Marks the pixels for upload; the next draw sends them to the renderer.
   void Apply() { ++version_; }
+  // How many times the pixels went to the renderer.
+  uint64_t uploadCount() const { return uploadCount_; }
 
   // The renderer's copy, uploaded when the pixels changed since the last call.
   SDL_Texture* GetSdlTexture(SDL_Renderer* renderer);
 
   // Made from a decoded surface of any format.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string& error);
+  // The longest side a picture file may have.
+  static constexpr int kMaxSide = 4096;
 
  private:
   void ReleaseGpu();
@@ -57,8 +65,22 @@ class Texture : public Asset {
   std::vector<uint32_t> pixels_;  // row 0 is the bottom row
   uint64_t version_ = 1;
   uint64_t uploaded_ = 0;
+  uint64_t uploadCount_ = 0;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
+};
+
+// What a video player draws into and a raw image shows. A scene names one by
+// a small file, "video/Reward.rendertexture" holding {"width": 512,
+// "height": 512}, so that the player and the image share one object.
+class RenderTexture final : public Texture {
+ public:
+  static const AssetKind& Kind();
+  const AssetKind& kind() const override { return Kind(); }
+
+  RenderTexture(int width, int height) : Texture(width, height) {}
+  // Discards the contents: transparent black until something draws again.
+  void Release();
 };
 
 // A rectangle of a texture with a pivot: what a UI image shows.
@@ -86,5 +108,26 @@ class Sprite : public Asset {
   glm::vec2 pivot_{0.5f, 0.5f};
   float pixelsPerUnit_ = 100.0f;
 };
+
+// Texture fields dump their path and size.
+Json DumpTextureField(const Texture* texture);
+template <class T>
+struct TextureFieldTraits {
+  static std::string Kind() { return "a resource path (" + T::Kind().name + ") or null"; }
+  static void Load(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
+    out = std::dynamic_pointer_cast<T>(LoadAssetForField(ctx.world, T::Kind(), j.get<std::string>()));
+  }
+  static Json Dump(const std::shared_ptr<T>& v, DumpContext&) { return DumpTextureField(v.get()); }
+  static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, CloneContext&) { dst = src; }
+};
+template <>
+struct FieldTraits<std::shared_ptr<Texture>> : TextureFieldTraits<Texture> {};
+template <>
+struct FieldTraits<std::shared_ptr<RenderTexture>> : TextureFieldTraits<RenderTexture> {};
 
 }  // namespace picturn

@@ -157,7 +157,7 @@ template <class T>
 struct FieldTraits<Ref<T>> {
   static std::string Kind() {
     if constexpr (std::is_same_v<T, GameObject>) return "a scene object path or null";
-    else return "a path to an object with a " + T::StaticType().name + ", or null";
+    else return "a path to an object with the component, or null";  // the type may still be registering
   }
   static void Load(Ref<T>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
     if (j.is_null()) {

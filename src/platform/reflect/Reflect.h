@@ -7,6 +7,7 @@
 //     t.Field("audioSource1", &SoundManager::audioSource1)
 //      .Op("PlayAudio", &SoundManager::PlayAudio);
 //   }
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,6 +22,9 @@ class GameObject;
 class Component;
 template <class T>
 class TypeBuilder;
+// Nested records describe their fields with static void DescribeRecord(RecordBuilder<R>&).
+template <class R>
+class RecordBuilder;
 
 // Reports a call whose argument is of the wrong kind (to the World's error log).
 void ReportBadArgument(Object& self, const OpInfo& op, const Value& got);
@@ -128,6 +132,16 @@ class TypeBuilder {
       }
       (static_cast<T&>(self).*method)(arg);
     };
+    if constexpr (std::is_same_v<A, float>) {
+      using Method = void (T::*)(P);
+      static_assert(sizeof(Method) <= sizeof(op.method));
+      std::memcpy(op.method, &method, sizeof(Method));
+      op.callFloat = [](const OpInfo& self, Object& target, float v) {
+        Method m;
+        std::memcpy(&m, self.method, sizeof(Method));
+        (static_cast<T&>(target).*m)(v);
+      };
+    }
     info_.ops.push_back(std::move(op));
     return *this;
   }

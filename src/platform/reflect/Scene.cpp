@@ -116,7 +116,7 @@ SceneLoadResult LoadSceneFromText(World& world, std::string_view text, const std
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // not JSON, or a number too large for any field
     result.errors.push_back(fileName + ": not JSON: " + e.what());
     return result;
   }

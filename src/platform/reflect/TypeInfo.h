@@ -46,6 +46,11 @@ struct OpInfo {
   // Converts the value to the parameter and calls; a value of the wrong kind
   // is logged and the call dropped.
   std::function<void(Object&, const Value&)> call;
+  // For an operation of one number: a plain call with no Value on the way,
+  // which is how the tween engine delivers a float to its receivers each frame.
+  using FloatCall = void (*)(const OpInfo&, Object&, float);
+  FloatCall callFloat = nullptr;
+  alignas(void*) unsigned char method[2 * sizeof(void*)] = {};  // the member function, for callFloat
 };
 
 class TypeInfo {

@@ -20,10 +20,12 @@ uint32_t Time::TickCount() const {
 }
 
 void Time::BeginFrame(double realSeconds) {
-  unscaledDeltaTime_ = static_cast<float>(std::clamp(realSeconds, 0.0, double(maxDeltaTime)));
-  deltaTime_ = unscaledDeltaTime_ * timeScale_;
-  unscaledTime_ += unscaledDeltaTime_;
-  time_ += deltaTime_;
+  // Clocks add up in double, so a thousand short frames still make their exact sum.
+  const double real = std::clamp(realSeconds, 0.0, double(maxDeltaTime));
+  unscaledDeltaTime_ = static_cast<float>(real);
+  deltaTime_ = static_cast<float>(real * timeScale_);
+  unscaledTime_ += real;
+  time_ += real * timeScale_;
   ++frameCount_;
 }
 

@@ -1,1 +1,0 @@
-namespace picturn { const char* GameVersion() { return "0.1.0"; } }

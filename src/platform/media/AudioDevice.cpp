@@ -1,0 +1,198 @@
+#include "platform/media/AudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/media/AudioClip.h"
+
+namespace picturn {
+
+namespace {
+std::weak_ptr<MixerSession>& SharedSession() {
+  static std::weak_ptr<MixerSession> session;
+  return session;
+}
+
+bool OpenMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, AudioDevice::kBufferSamples) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+// Frame times are sums of floats: a clip counts as done this close to its end.
+constexpr double kEndTolerance = 1e-4;
+
+int Volume128(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+std::shared_ptr<MixerSession> MixerSession::Acquire(Log& log, bool simulated) {
+  if (auto existing = SharedSession().lock()) return existing;
+  bool dummy = false;
+  // Simulated sound never reaches a speaker: the dummy driver only decodes.
+  if (simulated) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    dummy = true;
+  }
+  if (!OpenMixer()) {
+    if (dummy) {
+      log.Errorf("audio: the mixer does not open even on the dummy driver: {}", Mix_GetError());
+      return nullptr;
+    }
+    const std::string reason = Mix_GetError();
+    // The environment variable beats a normal hint, hence the override.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    dummy = true;
+    if (!OpenMixer()) {
+      log.Errorf("audio: no sound card ({}) and the dummy driver does not open: {}", reason, Mix_GetError());
+      return nullptr;
+    }
+    log.Errorf("audio: no sound card ({}); the game runs silent", reason);
+  }
+  std::shared_ptr<MixerSession> s(new MixerSession());
+  Uint16 format = 0;
+  Mix_QuerySpec(&s->frequency_, &format, &s->outputChannels_);
+  s->bytesPerSample_ = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
+  s->dummy_ = dummy;
+  s->allocated_ = Mix_AllocateChannels(-1);
+  for (int c = s->allocated_ - 1; c >= 0; --c) s->freeChannels_.push_back(c);
+  SharedSession() = s;
+  return s;
+}
+
+MixerSession::~MixerSession() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+double MixerSession::SecondsOf(const Mix_Chunk& chunk) const {
+  const double bytesPerSecond = double(frequency_) * outputChannels_ * bytesPerSample_;
+  return bytesPerSecond > 0 ? double(chunk.alen) / bytesPerSecond : 0.0;
+}
+
+int MixerSession::AllocateChannel() {
+  if (freeChannels_.empty()) {
+    const int grown = std::max(8, allocated_ * 2);
+    Mix_AllocateChannels(grown);
+    for (int c = grown - 1; c >= allocated_; --c) freeChannels_.push_back(c);
+    allocated_ = grown;
+  }
+  const int c = freeChannels_.back();
+  freeChannels_.pop_back();
+  return c;
+}
+
+void MixerSession::FreeChannel(int channel) {
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MIX_MAX_VOLUME);
+  Mix_Resume(channel);
+  freeChannels_.push_back(channel);
+}
+
+// ---- the World's device
+
+AudioDevice::AudioDevice(World& world) : world_(world), simulated_(world.options().simulatedAudio) {
+  session_ = MixerSession::Acquire(world.log(), simulated_);
+}
+
+AudioDevice::~AudioDevice() {
+  for (int c : owned_)
+    if (session_) session_->FreeChannel(c);
+}
+
+double AudioDevice::Now() const { return world_.time().unscaledTime(); }
+
+AudioDevice::SimulatedChannel* AudioDevice::Simulated(int channel) {
+  for (auto& [c, s] : sim_)
+    if (c == channel) return &s;
+  return nullptr;
+}
+const AudioDevice::SimulatedChannel* AudioDevice::Simulated(int channel) const {
+  for (const auto& [c, s] : sim_)
+    if (c == channel) return &s;
+  return nullptr;
+}
+
+int AudioDevice::AcquireChannel() {
+  if (!session_) return -1;
+  const int c = session_->AllocateChannel();
+  owned_.push_back(c);
+  if (simulated_) sim_.emplace_back(c, SimulatedChannel{});
+  return c;
+}
+
+void AudioDevice::ReleaseChannel(int channel) {
+  const auto it = std::find(owned_.begin(), owned_.end(), channel);
+  if (it == owned_.end()) return;
+  owned_.erase(it);
+  std::erase_if(sim_, [channel](const auto& p) { return p.first == channel; });
+  session_->FreeChannel(channel);
+}
+
+void AudioDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+  if (channel < 0) return;
+  if (simulated_) {
+    SimulatedChannel* s = Simulated(channel);
+    if (!s) return;
+    *s = SimulatedChannel{};
+    if (!clip || clip->length() <= 0) return;
+    s->playing = true;
+    s->loop = loop;
+    s->length = clip->length();
+    s->start = Now();
+    return;
+  }
+  Mix_HaltChannel(channel);
+  Mix_Resume(channel);
+  if (!clip || !clip->chunk()) return;
+  Mix_Volume(channel, Volume128(volume));
+  if (Mix_PlayChannel(channel, clip->chunk(), loop ? -1 : 0) < 0)
+    world_.log().Errorf("audio: \"{}\" cannot be played: {}", clip->path(), Mix_GetError());
+}
+
+void AudioDevice::Stop(int channel) {
+  if (channel < 0) return;
+  if (simulated_) {
+    if (SimulatedChannel* s = Simulated(channel)) *s = SimulatedChannel{};
+    return;
+  }
+  Mix_HaltChannel(channel);
+  Mix_Resume(channel);
+}
+
+bool AudioDevice::IsPlaying(int channel) const {
+  if (channel < 0) return false;
+  if (!simulated_) return Mix_Playing(channel) != 0;
+  const SimulatedChannel* s = Simulated(channel);
+  if (!s || !s->playing) return false;
+  if (s->loop) return true;
+  const double elapsed = (s->paused ? s->pausedAt : Now()) - s->start;
+  return elapsed < s->length - kEndTolerance;
+}
+
+void AudioDevice::SetVolume(int channel, float volume) {
+  if (channel >= 0 && !simulated_) Mix_Volume(channel, Volume128(volume));
+}
+
+void AudioDevice::Pause(int channel, bool paused) {
+  if (channel < 0) return;
+  if (!simulated_) {
+    if (paused) Mix_Pause(channel);
+    else Mix_Resume(channel);
+    return;
+  }
+  SimulatedChannel* s = Simulated(channel);
+  if (!s || s->paused == paused) return;
+  s->paused = paused;
+  if (paused) s->pausedAt = Now();
+  else s->start += Now() - s->pausedAt;  // the pause does not count as playing
+}
+
+}  // namespace picturn

@@ -1,0 +1,49 @@
+#pragma once
+// A sound on a scene object: the clip last given to it, played on a mixer
+// channel of its own. Busy (isPlaying) from Play until Stop or the clip's end.
+// With playOnAwake it starts each time its object is activated; every
+// deactivation stops it (the background music is such an object).
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/media/AudioClip.h"
+
+namespace picturn {
+
+class AudioDevice;
+
+class AudioSource : public Component {
+  PICTURN_TYPE(AudioSource, Component)
+
+ public:
+  ~AudioSource() override;
+
+  std::shared_ptr<AudioClip> clip;
+  float volume = 1.0f;      // 0 to 1; a change takes effect within the frame
+  bool loop = false;        // read when the clip starts
+  bool mute = false;
+  bool playOnAwake = true;  // plays on every activation
+
+  // Always from the clip's beginning; an empty clip sounds nothing.
+  void Play();
+  void Stop();
+  bool isPlaying() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  // For dumps and scripts: setting it true plays, false stops.
+  void SetPlaying(bool playing);
+  float EffectiveVolume() const { return mute ? 0.0f : volume; }
+  bool EnsureChannel();
+
+  AudioDevice* device_ = nullptr;
+  int channel_ = -1;
+  float appliedVolume_ = -1.0f;
+};
+
+}  // namespace picturn

@@ -1,0 +1,51 @@
+#pragma once
+// The main menu: restores the stored language (Spanish on the very first
+// run), shows the matching language button, greets the child in that
+// language, switches language on request, and opens a puzzle screen with a
+// spoken prompt that names the puzzle.
+#include <memory>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/media/AudioClip.h"
+#include "shell/SoundManager.h"
+
+namespace picturn {
+
+class GameObject;
+
+class Intro : public Component {
+  PICTURN_TYPE(Intro, Component)
+
+ public:
+  Ref<GameObject> button_es;  // shown while the language is "es"
+  Ref<GameObject> button_en;  // shown for any other language
+  std::shared_ptr<AudioClip> audioWelcome_es;
+  std::shared_ptr<AudioClip> audioWelcome_en;
+  std::shared_ptr<AudioClip> puzzleCircle_es;
+  std::shared_ptr<AudioClip> puzzleCircle_en;
+  std::shared_ptr<AudioClip> puzzleSquare_es;
+  std::shared_ptr<AudioClip> puzzleSquare_en;
+  Ref<SoundManager> soundManager;
+
+  void ChangeLanguageToEnglish();
+  void ChangeLanguageToSpanish();
+  void OpenSection(GameObject* section);
+
+  const std::shared_ptr<AudioClip>& actualWelcomeAudio() const { return actualWelcomeAudio_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  enum class Role { Welcome, Circle, Square };
+  // The clip of a role for a language code.
+  std::shared_ptr<AudioClip> Clip(Role role, std::string_view code) const;
+  void Play(const std::shared_ptr<AudioClip>& clip);
+  static void SetActive(const Ref<GameObject>& object, bool active);
+
+  std::shared_ptr<AudioClip> actualWelcomeAudio_;
+};
+
+}  // namespace picturn

@@ -1,0 +1,20 @@
+// Any bytes as a scene file: loading reports or loads, never crashes, and a
+// refused scene leaves nothing behind.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/core/World.h"
+#include "platform/reflect/Scene.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  picturn::WorldOptions options;
+  options.logToConsole = false;
+  options.seed = 1;
+  picturn::World world(options);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const picturn::SceneLoadResult result = picturn::LoadSceneFromText(world, text, "fuzz.scene.json");
+  if (!result.ok && world.rootCount() != 0) std::abort();
+  return 0;
+}

@@ -1,0 +1,155 @@
+// The main menu on a small World with a fresh preferences file: the stored
+// language, the language buttons, the welcome and the section prompts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/media/AudioSource.h"
+#include "shell/Intro.h"
+#include "support/Clips.h"
+#include "support/RunGame.h"
+#include "support/TestWorld.h"
+
+namespace picturn::test {
+namespace {
+
+class Menu {
+ public:
+  explicit Menu(const std::string& storedPrefs = "") : dir_(TempDir("intro")) {
+    for (const char* name : {"welcome_es", "welcome_en", "circle_es", "circle_en", "square_es", "square_en"})
+      WriteToneWav(dir_ + "/" + name + ".wav", 1.0);
+    prefsFile_ = dir_ + "/prefs.json";
+    if (!storedPrefs.empty()) std::ofstream(prefsFile_) << storedPrefs;
+    WorldOptions o = TestOptions();
+    o.assetsRoot = dir_;
+    o.prefsFile = prefsFile_;
+    tw_ = std::make_unique<TestWorld>(o);
+    std::string channels;
+    for (int i = 1; i <= 5; ++i)
+      channels += std::string(i > 1 ? "," : "") + R"({"name": "C)" + std::to_string(i) +
+                  R"(", "components": [{"type": "AudioSource", "playOnAwake": false}]})";
+    tw_->Load(R"({"objects": [
+      {"name": "Sound", "components": [{"type": "SoundManager", "audioSource1": "Sound/C1",
+        "audioSource2": "Sound/C2", "audioSource3": "Sound/C3", "audioSource4": "Sound/C4",
+        "audioSource5": "Sound/C5"}], "children": [)" + channels + R"(]},
+      {"name": "Menu", "components": [{"type": "Intro", "button_es": "Menu/Spanish", "button_en": "Menu/English",
+        "audioWelcome_es": "welcome_es", "audioWelcome_en": "welcome_en",
+        "puzzleCircle_es": "circle_es", "puzzleCircle_en": "circle_en",
+        "puzzleSquare_es": "square_es", "puzzleSquare_en": "square_en", "soundManager": "Sound"}],
+       "children": [{"name": "Spanish"}, {"name": "English"}]},
+      {"name": "CircularPuzzle", "active": false},
+      {"name": "circularPuzzle", "active": false},
+      {"name": "SquarePuzzle", "active": false}]})");
+    intro_ = (*tw_)->Find("Menu")->GetComponent<Intro>();
+  }
+
+  World& world() { return tw_->world(); }
+  Intro& intro() { return *intro_; }
+  void Frames(int n) { tw_->Frames(n); }
+  GameObject* Find(const char* path) { return world().Find(path); }
+  std::string StoredFile() {
+    std::ifstream in(prefsFile_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Each channel as "clip*" when busy, "clip" when idle, "-" without a clip.
+  std::string Channels() {
+    std::string s;
+    for (int i = 1; i <= 5; ++i) {
+      const AudioSource* a = Find(("Sound/C" + std::to_string(i)).c_str())->GetComponent<AudioSource>();
+      s += (i > 1 ? " " : "") + (a->clip ? a->clip->path() : std::string("-")) + (a->isPlaying() ? "*" : "");
+    }
+    return s;
+  }
+
+ private:
+  std::string dir_;
+  std::string prefsFile_;
+  std::unique_ptr<TestWorld> tw_;
+  Intro* intro_ = nullptr;
+};
+
+TEST(Intro, FirstRunStoresSpanishShowsItsButtonAndGreetsInSpanish) {
+  Menu m;
+  EXPECT_EQ(m.world().prefs().GetString("language"), "");
+  m.Frames(1);
+  EXPECT_EQ(m.world().prefs().GetString("language"), "es");
+  EXPECT_NE(m.StoredFile().find("\"es\""), std::string::npos);  // on disk, for the next run
+  const auto& debug = m.world().log().DebugLines();
+  EXPECT_NE(std::find(debug.begin(), debug.end(), "es"), debug.end());
+  EXPECT_TRUE(m.Find("Menu/Spanish")->activeSelf());
+  EXPECT_FALSE(m.Find("Menu/English")->activeSelf());
+  EXPECT_EQ(m.Channels(), "welcome_es* - - - -");
+  EXPECT_EQ(m.intro().actualWelcomeAudio()->path(), "welcome_es");
+}
+
+TEST(Intro, StoredEnglishShowsTheEnglishButtonAndWritesNothing) {
+  Menu m(R"({"language": "en"})");
+  m.Frames(1);
+  EXPECT_FALSE(m.Find("Menu/Spanish")->activeSelf());
+  EXPECT_TRUE(m.Find("Menu/English")->activeSelf());
+  EXPECT_EQ(m.Channels(), "welcome_en* - - - -");
+  EXPECT_EQ(m.StoredFile(), R"({"language": "en"})");
+}
+
+TEST(Intro, SwitchingLanguageLeavesTheWelcomeAndTheNextPromptIsInTheNewLanguage) {
+  Menu m;
+  m.Frames(1);
+  m.intro().ChangeLanguageToEnglish();
+  EXPECT_EQ(m.world().prefs().GetString("language"), "en");
+  EXPECT_TRUE(m.Find("Menu/English")->activeSelf());
+  EXPECT_FALSE(m.Find("Menu/Spanish")->activeSelf());
+  m.Frames(6);
+  EXPECT_EQ(m.Channels(), "welcome_es* - - - -");  // the Spanish welcome goes on
+  m.intro().OpenSection(m.Find("SquarePuzzle"));
+  EXPECT_EQ(m.Channels(), "square_en* - - - -");  // stopped, and its channel is the lowest idle one
+  EXPECT_TRUE(m.Find("SquarePuzzle")->activeSelf());
+  m.intro().ChangeLanguageToSpanish();
+  EXPECT_EQ(m.world().prefs().GetString("language"), "es");
+  EXPECT_TRUE(m.Find("Menu/Spanish")->activeSelf());
+  EXPECT_FALSE(m.Find("Menu/English")->activeSelf());
+}
+
+TEST(Intro, OnlyTheExactNameCircularPuzzleGetsTheRingPrompt) {
+  Menu m;
+  m.Frames(1);
+  m.intro().OpenSection(m.Find("CircularPuzzle"));
+  EXPECT_EQ(m.Channels(), "circle_es* - - - -");
+  m.intro().OpenSection(m.Find("circularPuzzle"));  // differs only in case
+  EXPECT_EQ(m.Channels(), "circle_es* square_es* - - -");
+  EXPECT_TRUE(m.Find("circularPuzzle")->activeSelf());
+}
+
+TEST(Intro, OpeningAfterTheWelcomeEndedPlaysThePromptOnTheFirstIdleChannel) {
+  Menu m;
+  m.Frames(1);
+  m.Frames(70);  // the one-second welcome has ended
+  EXPECT_EQ(m.Channels(), "welcome_es - - - -");
+  m.intro().OpenSection(m.Find("CircularPuzzle"));
+  EXPECT_EQ(m.Channels(), "circle_es* - - - -");
+}
+
+TEST(Intro, OpeningTwiceRestartsThePromptInsteadOfDoublingIt) {
+  Menu m;
+  m.Frames(1);
+  m.intro().OpenSection(m.Find("SquarePuzzle"));
+  m.Frames(36);
+  m.intro().OpenSection(m.Find("SquarePuzzle"));
+  EXPECT_EQ(m.Channels(), "square_es* - - - -");
+  m.Frames(36);  // 1.2 s after the first start: only a restarted prompt still sounds
+  EXPECT_EQ(m.Channels(), "square_es* - - - -");
+}
+
+TEST(Intro, AStoredCodeFromOutsideTheGameShowsTheEnglishButtonAndSpeaksSpanish) {
+  Menu m(R"({"language": "fr"})");
+  m.Frames(1);
+  EXPECT_TRUE(m.Find("Menu/English")->activeSelf());
+  EXPECT_FALSE(m.Find("Menu/Spanish")->activeSelf());
+  EXPECT_EQ(m.Channels(), "welcome_es* - - - -");
+  m.intro().OpenSection(m.Find("CircularPuzzle"));
+  EXPECT_EQ(m.Channels(), "circle_es* - - - -");
+}
+
+}  // namespace
+}  // namespace picturn::test

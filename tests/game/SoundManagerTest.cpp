@@ -1,0 +1,114 @@
+// The five sound channels over the simulated audio device: which channel a
+// clip lands on, restarts, the overflow channel and stopping.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/media/AudioClip.h"
+#include "platform/reflect/Scene.h"
+#include "shell/SoundManager.h"
+#include "support/Clips.h"
+#include "support/RunGame.h"
+#include "support/TestWorld.h"
+
+namespace picturn::test {
+namespace {
+
+// Clips A to F last one second; S half a second.
+class SoundChannels {
+ public:
+  SoundChannels() : dir_(TempDir("sound")), tw_(Options(dir_)) {
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) WriteToneWav(dir_ + "/" + name + ".wav", 1.0);
+    WriteToneWav(dir_ + "/S.wav", 0.5);
+    std::string channels;
+    for (int i = 1; i <= 5; ++i)
+      channels += std::string(i > 1 ? "," : "") + R"({"name": "Channel)" + std::to_string(i) +
+                  R"(", "components": [{"type": "AudioSource", "playOnAwake": false}]})";
+    tw_.Load(R"({"objects": [{"name": "Sound", "components": [{"type": "SoundManager",
+        "audioSource1": "Sound/Channel1", "audioSource2": "Sound/Channel2", "audioSource3": "Sound/Channel3",
+        "audioSource4": "Sound/Channel4", "audioSource5": "Sound/Channel5"}], "children": [)" +
+             channels + "]}]}");
+    manager_ = tw_->Find("Sound")->GetComponent<SoundManager>();
+  }
+
+  std::shared_ptr<AudioClip> Clip(const std::string& name) {
+    return name == "-" ? nullptr : tw_->resources().Load<AudioClip>(name);
+  }
+  SoundManager& manager() { return *manager_; }
+  void Wait(double seconds) { tw_.Frames(static_cast<int>(std::lround(seconds * 60))); }
+
+  // Each channel as "A*" (busy with A), "A" (A assigned, idle) or "-" (no clip).
+  std::string State() {
+    std::string s;
+    for (int i = 1; i <= 5; ++i) {
+      const AudioSource* src = tw_->Find("Sound/Channel" + std::to_string(i))->GetComponent<AudioSource>();
+      s += (i > 1 ? " " : "") + (src->clip ? src->clip->path() : std::string("-")) + (src->isPlaying() ? "*" : "");
+    }
+    return s;
+  }
+
+ private:
+  static WorldOptions Options(const std::string& dir) {
+    WorldOptions o = TestOptions();
+    o.assetsRoot = dir;
+    return o;
+  }
+  std::string dir_;
+  TestWorld tw_;
+  SoundManager* manager_ = nullptr;
+};
+
+struct ChannelCase {
+  const char* what;
+  // Steps: "play A", "play -" (the empty clip), "stop A", "wait 0.6", "state A* B* - - -".
+  std::vector<std::string> steps;
+};
+
+class SoundManagerCases : public ::testing::TestWithParam<ChannelCase> {};
+
+TEST_P(SoundManagerCases, ChannelsAfterEachStep) {
+  SoundChannels sc;
+  for (const std::string& step : GetParam().steps) {
+    SCOPED_TRACE(step);
+    std::istringstream in(step);
+    std::string verb, arg;
+    in >> verb;
+    std::getline(in >> std::ws, arg);
+    if (verb == "play") sc.manager().PlayAudio(sc.Clip(arg));
+    else if (verb == "stop") sc.manager().StopAudio(sc.Clip(arg));
+    else if (verb == "wait") sc.Wait(std::stod(arg));
+    else if (verb == "state") EXPECT_EQ(sc.State(), arg);
+    else FAIL() << "unknown step";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoundManagerCases,
+    ::testing::Values(
+        ChannelCase{"two clips take channels one and two", {"play A", "play B", "state A* B* - - -"}},
+        ChannelCase{"a clip still sounding restarts on its channel from its beginning",
+                    {"play A", "wait 0.6", "play A", "state A* - - - -", "wait 0.6", "state A* - - - -", "wait 0.5",
+                     "state A - - - -"}},
+        ChannelCase{"the lowest idle channel wins", {"play S", "play B", "wait 0.6", "state S B* - - -", "play C",
+                                                     "state C* B* - - -"}},
+        ChannelCase{"the fifth clip takes the idle overflow channel",
+                    {"play A", "play B", "play C", "play D", "play E", "state A* B* C* D* E*"}},
+        ChannelCase{"a sixth clip cuts the overflow channel off",
+                    {"play A", "play B", "play C", "play D", "play E", "play F", "state A* B* C* D* F*"}},
+        ChannelCase{"a clip that has ended goes to whichever channel is idle, not its old one",
+                    {"play S", "play A", "wait 0.6", "play B", "state B* A* - - -", "play S", "state B* A* S* - -"}},
+        ChannelCase{"stopping a clip that ended or never played does nothing",
+                    {"play S", "play A", "wait 0.6", "stop S", "stop F", "state S A* - - -"}},
+        ChannelCase{"stopping a clip busy on channel four stops only channel four",
+                    {"play A", "play B", "play C", "play D", "stop D", "state A* B* C* D -"}},
+        ChannelCase{"the empty clip on a full set of channels silences the overflow channel",
+                    {"play A", "play B", "play C", "play D", "play E", "play -", "state A* B* C* D* -"}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+}  // namespace
+}  // namespace picturn::test

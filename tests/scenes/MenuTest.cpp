@@ -1,0 +1,74 @@
+// The game's own scene, headless, played by script as a child would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunGame.h"
+
+namespace picturn::test {
+namespace {
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Screenshots go beside the game's binary, where a developer can look at them.
+std::string ShotsDir() {
+  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+TEST(MainScene, FirstRunSwitchToEnglishOpenTheRingPuzzleAndComeBack) {
+  std::string script = Read(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/menu_first_run.script");
+  for (size_t at; (at = script.find("${SHOTS}")) != std::string::npos;) script.replace(at, 8, ShotsDir());
+  const std::string dir = TempDir("menu");
+  const std::string prefs = dir + "/prefs.json";
+  const GameRun run = RunScript(script, {"--prefs", prefs});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << "the scene logged errors:\n" << run.err;
+  // The language the child chose is kept for the next run.
+  EXPECT_EQ(nlohmann::json::parse(Read(prefs))["language"], "en");
+  EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/menu_es.png"));
+  EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/menu_en.png"));
+}
+
+TEST(MainScene, ASecondRunRemembersEnglish) {
+  const std::string dir = TempDir("menu2");
+  const std::string prefs = dir + "/prefs.json";
+  std::ofstream(prefs) << R"({"language": "en"})";
+  const GameRun run = RunScript(
+      "frames 2\n"
+      "expect Canvas/Menu/LanguageEn GameObject.activeSelf == true\n"
+      "expect Canvas/Menu/LanguageEs GameObject.activeSelf == false\n"
+      "expect Sound/Channel1 AudioSource.clip == \"menu/welcome_en\"\n"
+      "tap Canvas/Menu/ButtonTiles\n"
+      "frames 1\n"
+      "expect Sound/Channel1 AudioSource.clip == \"menu/puzzle_square_en\"\n"
+      "expect Canvas/SquarePuzzle GameObject.activeSelf == true\n",
+      {"--prefs", prefs});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(MainScene, ACoveredOrHiddenButtonIsNotPressed) {
+  // While a puzzle screen is open the menu is hidden: a tap where its button was does nothing.
+  const GameRun run = RunScript(
+      "frames 1\n"
+      "tap Canvas/Menu/ButtonTiles\n"
+      "frames 1\n"
+      "tap Canvas/Menu/ButtonRing\n"
+      "frames 1\n"
+      "expect Canvas/CircularPuzzle GameObject.activeSelf == false\n"
+      "expect Sound/Channel1 AudioSource.clip == \"menu/puzzle_square_es\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace picturn::test

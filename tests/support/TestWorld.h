@@ -1,0 +1,41 @@
+#pragma once
+// A World for tests: no console output, log lines kept, preferences in
+// memory, a fixed clock, and frames run by the game's own frame function.
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/core/World.h"
+
+namespace picturn::test {
+
+// A backend with nothing to draw on: frames of a fixed length, no events.
+class NullBackend final : public Backend {
+ public:
+  double step = 1.0 / 60.0;
+  double NextFrameSeconds() override { return step; }
+  bool PumpEvents(World& world) override;
+  SDL_Renderer* renderer() const override { return nullptr; }
+  void Present() override {}
+};
+
+WorldOptions TestOptions();
+
+class TestWorld {
+ public:
+  explicit TestWorld(WorldOptions options = TestOptions());
+  World& world() { return *world_; }
+  World* operator->() { return world_.get(); }
+  NullBackend& backend() { return backend_; }
+
+  // Runs frames through the real frame function.
+  void Frames(int count, double seconds = 1.0 / 60.0);
+  // Loads a scene from text; fails the test with the errors if it does not load.
+  std::vector<GameObject*> Load(const std::string& json);
+
+ private:
+  std::unique_ptr<World> world_;
+  NullBackend backend_;
+};
+
+}  // namespace picturn::test

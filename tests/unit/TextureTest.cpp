@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/media/Texture.h"
+#include "platform/reflect/Scene.h"
+#include "support/TestWorld.h"
+#include "unit/media/MediaFixtures.h"
+
+namespace picturn {
+namespace {
+
+uint32_t Coded(int x, int y) { return 0xff000000u | (uint32_t(y & 0xfff) << 12) | uint32_t(x & 0xfff); }
+
+TEST(Texture, BlockCopyUsesTheLowerLeftOrigin) {
+  // Pixels read back from a PNG file: row order of the file must not leak through.
+  test::TempDir dir;
+  ASSERT_TRUE(test::WritePng(dir / "pic.png", 900, 900, [](int x, int y) {
+    return 0xff000000u | (uint32_t(y / 4) << 8) | uint32_t(x / 4);
+  }));
+  WorldOptions o = test::TestOptions();
+  o.assetsRoot = dir.path();
+  test::TestWorld w(o);
+  auto picture = w->resources().Load<Texture>("pic");
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->width(), 900);
+
+  const std::vector<uint32_t> block = picture->GetPixels(600, 0, 300, 300);
+  ASSERT_EQ(block.size(), 300u * 300u);
+  Texture tile(300, 300);
+  ASSERT_TRUE(tile.SetPixels(0, 0, 300, 300, block));
+  // The tile's lower-left pixel is the picture's (600, 0), its upper-right (899, 299).
+  EXPECT_EQ(tile.GetPixel(0, 0), picture->GetPixel(600, 0));
+  EXPECT_EQ(tile.GetPixel(0, 0) & 0xffff, (0u << 8) | 150u);
+  EXPECT_EQ(tile.GetPixel(299, 299), picture->GetPixel(899, 299));
+  EXPECT_EQ(tile.GetPixel(299, 299) & 0xffff, (74u << 8) | 224u);
+}
+
+TEST(Texture, BlocksOutsideAreClippedOnReadAndRefusedOnWrite) {
+  Texture t(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) t.SetPixel(x, y, Coded(x, y));
+  const auto clipped = t.GetPixels(8, 8, 5, 5);
+  EXPECT_EQ(clipped, (std::vector<uint32_t>{Coded(8, 8), Coded(9, 8), Coded(8, 9), Coded(9, 9)}));
+  EXPECT_TRUE(t.GetPixels(0, 0, INT32_MAX, INT32_MAX).size() == 100u);  // no overflow
+  EXPECT_TRUE(t.GetPixels(20, 0, 5, 5).empty());
+  const std::vector<uint32_t> four(4, 1u);
+  EXPECT_FALSE(t.SetPixels(9, 9, 2, 2, four));
+  EXPECT_FALSE(t.SetPixels(INT32_MAX, 0, 2, 2, four));
+  EXPECT_FALSE(t.SetPixels(0, 0, 2, 3, four));  // wrong count
+  EXPECT_EQ(t.GetPixel(-1, 0), 0u);
+  EXPECT_EQ(t.GetPixel(9, 9), Coded(9, 9));
+}
+
+TEST(Texture, UploadsOncePerApply) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(r);
+  Texture t(4, 4);
+  t.SetPixel(0, 0, 0xff0000ffu);  // red, bottom left
+  ASSERT_TRUE(t.GetSdlTexture(r));
+  t.GetSdlTexture(r);
+  EXPECT_EQ(t.uploadCount(), 1u);
+  t.SetPixel(0, 0, 0xffff0000u);
+  t.GetSdlTexture(r);
+  EXPECT_EQ(t.uploadCount(), 1u) << "a change is sent only once applied";
+  t.Apply();
+  SDL_RenderCopy(r, t.GetSdlTexture(r), nullptr, nullptr);
+  EXPECT_EQ(t.uploadCount(), 2u);
+  // The bottom-left pixel lands in the bottom-left of the output.
+  uint32_t px = 0;
+  SDL_Rect bottomLeft{0, 3, 1, 1};
+  SDL_RenderReadPixels(r, &bottomLeft, SDL_PIXELFORMAT_RGBA32, &px, 4);
+  EXPECT_EQ(px, 0xffff0000u);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
+TEST(RenderTexture, SharedByPathAndReleasedToTransparent) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "video/Reward.rendertexture", {'{', '"', 'w', 'i', 'd', 't', 'h', '"', ':', '8', ',',
+                                                        '"', 'h', 'e', 'i', 'g', 'h', 't', '"', ':', '6', '}'});
+  WorldOptions o = test::TestOptions();
+  o.assetsRoot = dir.path();
+  test::TestWorld w(o);
+  auto rt = w->resources().Load<RenderTexture>("video/Reward");
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(rt->width(), 8);
+  EXPECT_EQ(rt->height(), 6);
+  // A raw image names it as a texture and gets the very same object.
+  EXPECT_EQ(w->resources().Load<Texture>("video/Reward"), rt);
+  rt->SetPixel(3, 3, 0xffffffffu);
+  rt->Release();
+  EXPECT_EQ(rt->GetPixel(3, 3), 0u);
+  EXPECT_EQ(DumpTextureField(rt.get()), (Json{{"path", "video/Reward"}, {"width", 8}, {"height", 6}}));
+}
+
+TEST(Sprite, KeepsRectangleAndPivot) {
+  auto t = std::make_shared<Texture>(300, 300);
+  auto s = Sprite::Create(t, {0, 0, 300, 300}, {1.0f, 1.0f});
+  EXPECT_EQ(s->texture(), t);
+  EXPECT_EQ(s->rect().width, 300);
+  EXPECT_EQ(s->pivot(), glm::vec2(1.0f, 1.0f));
+}
+
+}  // namespace
+}  // namespace picturn
