@@ -190,5 +190,20 @@ TEST_F(UiEventSystemTest, AButtonTintsItsGraphicWhileHeldAndAListenerMayDestroyI
   EXPECT_EQ(clicks, std::vector<std::string>{"B"});
 }
 
+TEST_F(UiEventSystemTest, OnAHighDensityScreenTheMouseIsScaledToPixelsAndTheBarsCatchNothing) {
+  Screen& s = world.Get<Screen>();
+  s.width = 1280;
+  s.height = 960;  // a 4:3 output: bars above and below the 16:9 layout
+  s.windowWidth = 640;
+  s.windowHeight = 480;
+  ButtonAt("Wide", {0, 0}, {1280, 720});
+  Frame();
+  Tap(320, 240);  // the middle of the window is the middle of the output
+  EXPECT_EQ(world.Get<EventSystem>().pointerPosition(), glm::vec2(640, 480));
+  EXPECT_EQ(clicks.size(), 1u);
+  Tap(320, 30);  // in the top bar, beyond the layout
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
 }  // namespace
 }  // namespace picturn

@@ -156,6 +156,19 @@ TEST_F(UiLayoutTest, ScreenPointsBecomeLocalPointsFromThePivotThroughTheCanvasSc
   EXPECT_NEAR(angle, -90, 1e-3);
 }
 
+TEST_F(UiLayoutTest, AClonedElementKeepsItsPlaceInTheLayout) {
+  RectTransform* e = Element("E", nullptr, {120, 80});
+  e->SetAnchorMin({0, 0});
+  e->SetAnchorMax({0, 1});
+  e->SetPivot({0, 0.5f});
+  e->SetAnchoredPosition({30, -10});
+  GameObject* copy = world.Instantiate(e->gameObject(), canvasObject);
+  const auto& c = static_cast<const RectTransform&>(copy->transform());
+  ExpectNear(c.anchoredPosition(), {30, -10});
+  ExpectNear(glm::vec2(c.position()), glm::vec2(e->position()));
+  EXPECT_EQ(c.rect(), e->rect());
+}
+
 TEST_F(UiLayoutTest, SceneFilesPlaceUiElements) {
   const char* scene = R"({"objects": [{"name": "C", "transform": {"type": "RectTransform"},
       "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],

@@ -161,6 +161,10 @@ TEST_F(UiTextTest, HostileTextNeverBreaksTheLabel) {
   }
   label->fontSize = 0;
   Draw();
+  label->fontSize = 32;
+  label->SetText("<size=999>enorme</size>");
+  label->transform().SetLocalEulerAngles({0, 0, 33});  // turned and hanging far off the screen
+  Draw();
   static_cast<RectTransform&>(label->transform()).SetSizeDelta({-5, 10});
   Draw();
   SUCCEED();

@@ -94,7 +94,7 @@ void Image::Render(RenderContext& context) {
       idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
   }
-  SDL_RenderGeometry(context.renderer, tex, v.data(), int(v.size()), idx.data(), int(idx.size()));
+  DrawMesh(context.renderer, tex, v, idx);
 }
 
 }  // namespace picturn

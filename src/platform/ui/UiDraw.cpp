@@ -28,7 +28,68 @@ int PiecesPerSide(SDL_Texture* texture, const glm::vec2 (&c)[4]) {
   return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
 }
 
+struct ClipVertex {
+  glm::vec2 p, uv;
+};
+
+// Keeps the part of a convex polygon on the inner side of one edge of the output.
+void ClipAgainst(std::vector<ClipVertex>& poly, int axis, float bound, bool keepBelow, std::vector<ClipVertex>& scratch) {
+  scratch.clear();
+  const auto inside = [&](const ClipVertex& v) { return keepBelow ? v.p[axis] <= bound : v.p[axis] >= bound; };
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const ClipVertex& a = poly[i];
+    const ClipVertex& b = poly[(i + 1) % poly.size()];
+    if (inside(a)) scratch.push_back(a);
+    if (inside(a) != inside(b)) {
+      const float t = (bound - a.p[axis]) / (b.p[axis] - a.p[axis]);
+      scratch.push_back({a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t});
+    }
+  }
+  poly.swap(scratch);
+}
+
+bool Within(const SDL_Vertex* v, size_t n, float w, float h) {
+  for (size_t i = 0; i < n; ++i)
+    if (!(v[i].position.x >= 0 && v[i].position.y >= 0 && v[i].position.x <= w && v[i].position.y <= h)) return false;
+  return true;
+}
+
 }  // namespace
+
+void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+              const std::vector<int>& indices) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const float fw = float(w), fh = float(h);
+  if (Within(vertices.data(), vertices.size(), fw, fh)) {
+    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+    return;
+  }
+  // Each triangle cut to the output first, as a small fan: the software
+  // renderer mishandles triangles that reach far beyond it (a huge label
+  // hanging off the screen).
+  std::vector<SDL_Vertex> out;
+  std::vector<int> outIdx;
+  std::vector<ClipVertex> poly, scratch;
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    poly.clear();
+    for (int k = 0; k < 3; ++k) {
+      const SDL_Vertex& v = vertices[size_t(indices[t + k])];
+      poly.push_back({{v.position.x, v.position.y}, {v.tex_coord.x, v.tex_coord.y}});
+    }
+    ClipAgainst(poly, 0, 0, false, scratch);
+    ClipAgainst(poly, 0, fw, true, scratch);
+    ClipAgainst(poly, 1, 0, false, scratch);
+    ClipAgainst(poly, 1, fh, true, scratch);
+    if (poly.size() < 3) continue;
+    const int base = int(out.size());
+    const SDL_Color color = vertices[size_t(indices[t])].color;
+    for (const ClipVertex& c : poly) out.push_back({{c.p.x, c.p.y}, color, {c.uv.x, c.uv.y}});
+    for (int i = 1; i + 1 < int(poly.size()); ++i) outIdx.insert(outIdx.end(), {base, base + i, base + i + 1});
+  }
+  if (!outIdx.empty())
+    SDL_RenderGeometry(renderer, texture, out.data(), int(out.size()), outIdx.data(), int(outIdx.size()));
+}
 
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
               float vBottom, SDL_Color color) {
@@ -40,7 +101,13 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
                              {{c[2].x, c[2].y}, color, {u1, vTop}},
                              {{c[3].x, c[3].y}, color, {u1, vBottom}}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    if (Within(v, 4, float(w), float(h))) {
+      SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
+      return;
+    }
+    DrawMesh(renderer, texture, std::vector<SDL_Vertex>(v, v + 4), std::vector<int>(kIndices, kIndices + 6));
     return;
   }
   // A grid of (n + 1) x (n + 1) points across the quad, i along the bottom edge, j up.
@@ -61,7 +128,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
       const int k = j * (n + 1) + i;
       idx.insert(idx.end(), {k, k + n + 1, k + n + 2, k, k + n + 2, k + 1});
     }
-  SDL_RenderGeometry(renderer, texture, v.data(), int(v.size()), idx.data(), int(idx.size()));
+  DrawMesh(renderer, texture, v, idx);
 }
 
 void PrepareTexture(SDL_Texture* texture) {

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing helpers shared by the UI graphics: quads and meshes through
 // SDL_RenderGeometry, so rotated and scaled elements draw as they stand.
-#include <span>
+#include <vector>
 
 #include <SDL.h>
 #include <glm/vec2.hpp>
@@ -16,6 +16,10 @@ SDL_Color ToSdlColor(const Color& c);
 // bottom-right; texture coordinates as SDL takes them (v = 0 at the top row).
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&corners)[4], float u0, float vTop,
               float u1, float vBottom, SDL_Color color);
+
+// A textured triangle mesh, cut to the output where it reaches beyond.
+void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+              const std::vector<int>& indices);
 
 // Linear filtering and alpha blending for a texture about to be drawn.
 void PrepareTexture(SDL_Texture* texture);
