@@ -422,11 +422,11 @@ void World::RunDelayedCalls() {
 namespace picturn {
 
 namespace {
+// Drawing changes nothing in the tree, so it walks it in place, by index.
 void RenderTree(GameObject& g, RenderContext& context) {
   if (!g.activeSelf()) return;
-  std::vector<ObjectId> ids = ComponentIds(g);
-  for (ObjectId id : ids)
-    if (Component* c = g.world().Resolve<Component>(id); c && c->isActiveAndEnabled()) c->Render(context);
+  for (size_t i = 0; i < g.componentCount(); ++i)
+    if (Component* c = g.component(i); c->alive() && c->isActiveAndEnabled()) c->Render(context);
   for (size_t i = 0; i < g.childCount(); ++i) RenderTree(*g.child(i), context);
 }
 }  // namespace
