@@ -14,16 +14,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/TestWorld.h"
 
 namespace picturn {
 namespace {
-
-WorldOptions Quiet() {
-  WorldOptions o;
-  o.logToConsole = false;
-  o.captureLog = true;
-  return o;
-}
 
 // The parental gate's answer box and a volume bar on a 1280 x 720 layout.
 constexpr const char* kScene = R"({"objects": [{"name": "Canvas", "transform": {"type": "RectTransform"},
@@ -44,7 +38,7 @@ constexpr const char* kScene = R"({"objects": [{"name": "Canvas", "transform": {
   ]}]})";
 
 struct UiControlsTest : ::testing::Test {
-  World world{Quiet()};
+  World world{test::TestOptions()};
   InputField* field = nullptr;
   Slider* slider = nullptr;
   int endEdits = 0, changes = 0;

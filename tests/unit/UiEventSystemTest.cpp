@@ -12,16 +12,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "support/TestWorld.h"
 
 namespace picturn {
 namespace {
-
-WorldOptions Quiet() {
-  WorldOptions o;
-  o.logToConsole = false;
-  o.captureLog = true;
-  return o;
-}
 
 
 // Records what the event system hands it, like the ring puzzle's drag handler.
@@ -43,7 +37,7 @@ void Recorder::Describe(TypeBuilder<Recorder>&) {}
 
 // Screen 1280 x 720, layout in the same units: screen pixel (640, 360) is the centre.
 struct UiEventSystemTest : ::testing::Test {
-  World world{Quiet()};
+  World world{test::TestOptions()};
   GameObject* canvasObject = nullptr;
 
   void SetUp() override {

@@ -26,19 +26,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMarkup.h"
+#include "support/TestWorld.h"
 
 namespace picturn {
 namespace {
 
 constexpr int kW = 320, kH = 180;
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-WorldOptions Quiet() {
-  WorldOptions o;
-  o.logToConsole = false;
-  o.captureLog = true;
-  return o;
-}
 
 // Four coloured quarters (blue top-left, yellow top-right, red bottom-left,
 // green bottom-right) in a white frame: shows which way is up and left.
@@ -68,7 +62,7 @@ std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture> t) {
 }
 
 struct UiGoldenTest : ::testing::Test {
-  std::unique_ptr<World> world = std::make_unique<World>(Quiet());
+  std::unique_ptr<World> world = std::make_unique<World>(test::TestOptions());
   SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
   SDL_Renderer* renderer = nullptr;
   GameObject* canvas = nullptr;

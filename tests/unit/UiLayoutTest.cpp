@@ -9,19 +9,13 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TestWorld.h"
 
 namespace picturn {
 namespace {
 
-WorldOptions Quiet() {
-  WorldOptions o;
-  o.logToConsole = false;
-  o.captureLog = true;
-  return o;
-}
-
 struct UiLayoutTest : ::testing::Test {
-  World world{Quiet()};
+  World world{test::TestOptions()};
   GameObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
 

@@ -17,16 +17,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMarkup.h"
+#include "support/TestWorld.h"
 
 namespace picturn {
 namespace {
-
-WorldOptions Quiet() {
-  WorldOptions o;
-  o.logToConsole = false;
-  o.captureLog = true;
-  return o;
-}
 
 std::string Describe(const std::vector<TextRun>& runs) {
   std::string s;
@@ -92,7 +86,7 @@ TEST(UiMarkupTest, UpperCaseFollowsTheLanguage) {
 }
 
 struct UiTextTest : ::testing::Test {
-  std::unique_ptr<World> world = std::make_unique<World>(Quiet());
+  std::unique_ptr<World> world = std::make_unique<World>(test::TestOptions());
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
       SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
