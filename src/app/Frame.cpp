@@ -10,6 +10,15 @@
 
 namespace picturn {
 
+void DrawWorld(World& world, SDL_Renderer* renderer) {
+  RenderContext context{world, renderer, 0, 0};
+  SDL_GetRendererOutputSize(renderer, &context.width, &context.height);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderSetClipRect(renderer, nullptr);  // canvases cut their letterbox bars each frame
+  world.Render(context);
+}
+
 // The order of one frame, in one place.
 bool RunFrame(World& world, Backend& backend, const std::function<void()>& afterDraw) {
   world.BeginFrame(backend.NextFrameSeconds());
@@ -30,12 +39,7 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
 
   // 4. Draw; let the caller read the frame; show it.
   if (SDL_Renderer* r = backend.renderer()) {
-    RenderContext context{world, r, 0, 0};
-    SDL_GetRendererOutputSize(r, &context.width, &context.height);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderSetClipRect(r, nullptr);  // canvases cut their letterbox bars each frame
-    world.Render(context);
+    DrawWorld(world, r);
     if (afterDraw) afterDraw();
     backend.Present();
   } else if (afterDraw) {

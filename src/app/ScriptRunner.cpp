@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -8,7 +9,6 @@
 
 #include "app/Frame.h"
 #include "platform/backend/Backend.h"
-#include "platform/core/Render.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/reflect/FieldTraits.h"
@@ -19,7 +19,8 @@ namespace {
 
 using Outcome = ScriptRunner::Outcome;
 
-std::vector<std::string> kNeedInput = {"tap", "pointer", "type"};
+// The commands Execute carries out itself; subsystems add theirs with AddCommand.
+constexpr std::string_view kBuiltIn[] = {"frames", "wait", "call", "set", "dump", "expect", "screenshot"};
 
 ScriptRunner::Line Cut(std::string_view text, int number) {
   ScriptRunner::Line line;
@@ -97,12 +98,7 @@ std::string ScriptRunner::Line::rest(size_t i) const {
 }
 
 ScriptRunner::ScriptRunner(World& world, Backend& backend, std::ostream& out, std::ostream& err)
-    : world_(world), backend_(backend), out_(out), err_(err) {
-  for (const std::string& name : kNeedInput)
-    commands_[name] = [name](const Line& line, ScriptRunner& r) {
-      return r.Bad(line, "'" + name + "' needs the UI toolkit's input, which this build does not have yet");
-    };
-}
+    : world_(world), backend_(backend), out_(out), err_(err) {}
 
 void ScriptRunner::AddCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
@@ -144,9 +140,8 @@ int ScriptRunner::Run(std::string_view script, const std::string& fileName) {
   }
   // Every line is known before anything runs, so a typo fails at once.
   for (const Line& line : lines)
-    if (!commands_.count(line.words[0]) && line.words[0] != "frames" && line.words[0] != "wait" &&
-        line.words[0] != "call" && line.words[0] != "set" && line.words[0] != "dump" &&
-        line.words[0] != "expect" && line.words[0] != "screenshot")
+    if (!commands_.count(line.words[0]) &&
+        std::find(std::begin(kBuiltIn), std::end(kBuiltIn), line.words[0]) == std::end(kBuiltIn))
       return (Bad(line, "unknown command " + line.words[0]), 2);
 
   bool failed = false;
@@ -183,11 +178,7 @@ Outcome ScriptRunner::Execute(const Line& line) {
     if (w.size() != 2) return Bad(line, "usage: screenshot FILE");
     SDL_Renderer* r = backend_.renderer();
     if (!r) return Bad(line, "nothing is drawn in this run");
-    RenderContext context{world_, r, 0, 0};
-    SDL_GetRendererOutputSize(r, &context.width, &context.height);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    world_.Render(context);
+    DrawWorld(world_, r);
     std::string error;
     if (!backend_.Screenshot(w[1], error)) return Bad(line, "the screenshot cannot be saved: " + error);
     return outcome;

@@ -10,6 +10,7 @@
 #include "shell/Intro.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"
+#include "support/SoundChannels.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {
@@ -26,14 +27,7 @@ class Menu {
     o.assetsRoot = dir_;
     o.prefsFile = prefsFile_;
     tw_ = std::make_unique<TestWorld>(o);
-    std::string channels;
-    for (int i = 1; i <= 5; ++i)
-      channels += std::string(i > 1 ? "," : "") + R"({"name": "C)" + std::to_string(i) +
-                  R"(", "components": [{"type": "AudioSource", "playOnAwake": false}]})";
-    tw_->Load(R"({"objects": [
-      {"name": "Sound", "components": [{"type": "SoundManager", "audioSource1": "Sound/C1",
-        "audioSource2": "Sound/C2", "audioSource3": "Sound/C3", "audioSource4": "Sound/C4",
-        "audioSource5": "Sound/C5"}], "children": [)" + channels + R"(]},
+    tw_->Load(R"({"objects": [)" + SoundChannelsJson() + R"(,
       {"name": "Menu", "components": [{"type": "Intro", "button_es": "Menu/Spanish", "button_en": "Menu/English",
         "audioWelcome_es": "welcome_es", "audioWelcome_en": "welcome_en",
         "puzzleCircle_es": "circle_es", "puzzleCircle_en": "circle_en",
@@ -53,15 +47,7 @@ class Menu {
     std::ifstream in(prefsFile_);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  // Each channel as "clip*" when busy, "clip" when idle, "-" without a clip.
-  std::string Channels() {
-    std::string s;
-    for (int i = 1; i <= 5; ++i) {
-      const AudioSource* a = Find(("Sound/C" + std::to_string(i)).c_str())->GetComponent<AudioSource>();
-      s += (i > 1 ? " " : "") + (a->clip ? a->clip->path() : std::string("-")) + (a->isPlaying() ? "*" : "");
-    }
-    return s;
-  }
+  std::string Channels() { return ChannelState(world()); }
 
  private:
   std::string dir_;

@@ -9,6 +9,7 @@
 #include "shell/SoundManager.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"
+#include "support/SoundChannels.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {
@@ -20,14 +21,7 @@ class SoundChannels {
   SoundChannels() : dir_(TempDir("sound")), tw_(Options(dir_)) {
     for (const char* name : {"A", "B", "C", "D", "E", "F"}) WriteToneWav(dir_ + "/" + name + ".wav", 1.0);
     WriteToneWav(dir_ + "/S.wav", 0.5);
-    std::string channels;
-    for (int i = 1; i <= 5; ++i)
-      channels += std::string(i > 1 ? "," : "") + R"({"name": "Channel)" + std::to_string(i) +
-                  R"(", "components": [{"type": "AudioSource", "playOnAwake": false}]})";
-    tw_.Load(R"({"objects": [{"name": "Sound", "components": [{"type": "SoundManager",
-        "audioSource1": "Sound/Channel1", "audioSource2": "Sound/Channel2", "audioSource3": "Sound/Channel3",
-        "audioSource4": "Sound/Channel4", "audioSource5": "Sound/Channel5"}], "children": [)" +
-             channels + "]}]}");
+    tw_.Load("{\"objects\": [" + SoundChannelsJson() + "]}");
     manager_ = tw_->Find("Sound")->GetComponent<SoundManager>();
   }
 
@@ -37,15 +31,7 @@ class SoundChannels {
   SoundManager& manager() { return *manager_; }
   void Wait(double seconds) { tw_.Frames(static_cast<int>(std::lround(seconds * 60))); }
 
-  // Each channel as "A*" (busy with A), "A" (A assigned, idle) or "-" (no clip).
-  std::string State() {
-    std::string s;
-    for (int i = 1; i <= 5; ++i) {
-      const AudioSource* src = tw_->Find("Sound/Channel" + std::to_string(i))->GetComponent<AudioSource>();
-      s += (i > 1 ? " " : "") + (src->clip ? src->clip->path() : std::string("-")) + (src->isPlaying() ? "*" : "");
-    }
-    return s;
-  }
+  std::string State() { return ChannelState(tw_.world()); }
 
  private:
   static WorldOptions Options(const std::string& dir) {
