@@ -22,6 +22,10 @@ namespace {
 size_t allocations = 0;
 }
 
+// Counting replacements of the global allocation functions. GCC pairs the
+// inlined malloc and free across them and warns of a mismatch that is not there.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
   ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -30,8 +34,9 @@ void* operator new(size_t size) {
 void* operator new[](size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
 
 namespace picturn {
 
@@ -58,7 +63,11 @@ void Report(benchmark::State& state, int64_t tweens, size_t allocs) {
 
 void RunEngine(benchmark::State& state, bool deliver) {
   const int64_t n = state.range(0);
-  World world({.seed = 1, .fixedClock = true, .logToConsole = false});
+  WorldOptions options;
+  options.seed = 1;
+  options.fixedClock = true;
+  options.logToConsole = false;
+  World world(options);
   TweenEngine& engine = world.Get<TweenEngine>();
   // A hundred tweened objects, as a busy screen has, each with its receiver.
   std::vector<GameObject*> objects;

@@ -87,6 +87,21 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
 };
 
+// Finds an object by a path whose first name is one of the roots
+// ("Canvas/Menu/ButtonRing"); roots holds pointers or owning pointers.
+template <class Roots>
+GameObject* FindInRoots(const Roots& roots, std::string_view path) {
+  if (path.empty()) return nullptr;
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& root : roots) {
+    if (root->name() != head) continue;
+    if (slash == std::string_view::npos) return &*root;
+    if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

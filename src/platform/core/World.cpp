@@ -326,17 +326,7 @@ void World::UnloadScene() {
 
 // ---- finding
 
-GameObject* World::Find(std::string_view path) const {
-  if (path.empty()) return nullptr;
-  const size_t slash = path.find('/');
-  const std::string_view head = path.substr(0, slash);
-  for (const auto& r : roots_) {
-    if (r->name_ != head) continue;
-    if (slash == std::string_view::npos) return r.get();
-    if (GameObject* found = r->Find(path.substr(slash + 1))) return found;
-  }
-  return nullptr;
-}
+GameObject* World::Find(std::string_view path) const { return FindInRoots(roots_, path); }
 
 // ---- cloning
 

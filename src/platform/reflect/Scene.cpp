@@ -19,16 +19,7 @@ struct Loader {
 
   explicit Loader(World& w) : world(w), ctx(w) {}
 
-  GameObject* FindInScene(std::string_view path) const {
-    const size_t slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    for (GameObject* r : roots) {
-      if (r->name() != head) continue;
-      if (slash == std::string_view::npos) return r;
-      if (GameObject* g = r->Find(path.substr(slash + 1))) return g;
-    }
-    return nullptr;
-  }
+  GameObject* FindInScene(std::string_view path) const { return FindInRoots(roots, path); }
 
   void LoadFields(Object& target, const TypeInfo& type, const Json& j, const std::string& ptr) {
     for (const auto& [key, value] : j.items()) {
