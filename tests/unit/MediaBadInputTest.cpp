@@ -66,7 +66,9 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
   test::TempDir dir;
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) != "absent file") ASSERT_TRUE(c.make(dir / c.file));
+    if (std::string(c.name) != "absent file") {
+      ASSERT_TRUE(c.make(dir / c.file));
+    }
     WorldOptions o = test::TestOptions();
     o.assetsRoot = dir.path();
     test::TestWorld w(o);

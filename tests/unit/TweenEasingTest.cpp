@@ -10,6 +10,7 @@
 
 #include "platform/core/World.h"
 #include "platform/reflect/Contexts.h"
+#include "support/TestWorld.h"
 #include "tweens/TweenKeys.h"
 
 namespace picturn {
@@ -131,7 +132,7 @@ TEST(TweenKeysTest, NamesOfCurvesAndLoops) {
 }
 
 TEST(TweenKeysTest, SceneFilesNameCurvesByMemberOrNumber) {
-  World world({.logToConsole = false});
+  World world(test::TestOptions());
   LoadContext ctx(world);
   EaseType ease = EaseType::Linear;
   FieldTraits<EaseType>::Load(ease, nlohmann::json("EaseOutBounce"), ctx, "/Ease");
