@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/Value.h"
+#include "platform/base/Value.h"
 #include "tweens/TweenKeys.h"
 
 namespace picturn {

@@ -1,8 +1,8 @@
 #pragma once
 // Fades a UI element through the canvas group on its object, From to To and
 // back. No played guard: every call starts a run of its own.
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/CanvasGroup.h"
 #include "tweens/TweenComponent.h"
 

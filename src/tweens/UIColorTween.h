@@ -2,9 +2,9 @@
 // Tints a UI graphic (image, raw image or text label) From to To and back,
 // under the played guard: a run towards the end the element was last sent to
 // is refused.
-#include "platform/core/Color.h"
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Color.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "tweens/TweenComponent.h"
 

@@ -4,8 +4,8 @@
 // It has no activation step: with AutoStart it plays once in its life.
 #include <glm/vec3.hpp>
 
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/RectTransform.h"
 #include "tweens/TweenComponent.h"
 

@@ -5,8 +5,8 @@
 // PlayTween while the help button is held, ReverseTween when it is let go.
 #include <glm/vec3.hpp>
 
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/RectTransform.h"
 #include "tweens/TweenComponent.h"
 

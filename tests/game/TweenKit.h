@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "support/TestWorld.h"
