@@ -198,6 +198,24 @@ TEST_F(UiEventSystemTest, AFingerRestingOnNoControlGivesWayToATapOnOne) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
 }
 
+TEST_F(UiEventSystemTest, TheBackKeyClicksTheShownBackButtonAndNothingWhereThereIsNone) {
+  const auto key = [this](SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    Send(e);
+  };
+  GameObject* screen = Box("Screen", {0, 0}, {1280, 720});
+  ButtonAt("Back", {-500, 250}, {150, 150}, screen)->backKey = true;
+  ButtonAt("Next", {500, 250}, {150, 150}, screen);
+  key(SDLK_ESCAPE);
+  key(SDLK_AC_BACK);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Back", "Back"}));
+  screen->SetActive(false);  // the menu: no back button shown
+  key(SDLK_ESCAPE);
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(UiEventSystemTest, AButtonTintsItsGraphicWhileHeldAndAListenerMayDestroyIt) {
   Button* b = ButtonAt("B", {0, 0}, {100, 100});
   b->onClick.AddListener([&] { world.DestroyImmediate(&b->gameObject()); });
