@@ -198,6 +198,26 @@ TEST_F(UiEventSystemTest, AFingerRestingOnNoControlGivesWayToATapOnOne) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
 }
 
+TEST_F(UiEventSystemTest, AControlAnswersThePressInItsFrameAndTheReleaseWhereverItComes) {
+  Button* b = ButtonAt("B", {0, 0}, {100, 100});
+  std::vector<std::string> seen;
+  b->onPress.AddListener([&] { seen.push_back("press"); });
+  b->onRelease.AddListener([&] { seen.push_back("release"); });
+  Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+  EXPECT_EQ(seen, std::vector<std::string>{"press"});
+  Mouse(SDL_MOUSEBUTTONUP, 100, 100);  // slid off: no click, but the press ends
+  EXPECT_EQ(seen, (std::vector<std::string>{"press", "release"}));
+  Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+  b->gameObject().SetActive(false);  // hidden while held
+  EXPECT_EQ(seen.back(), "release");
+  Mouse(SDL_MOUSEBUTTONUP, 640, 360);
+  b->gameObject().SetActive(true);
+  b->SetInteractable(false);
+  Tap(640, 360);
+  EXPECT_EQ(seen.size(), 4u);  // a disabled control answers nothing
+  EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(UiEventSystemTest, TheBackKeyClicksTheShownBackButtonAndNothingWhereThereIsNone) {
   const auto key = [this](SDL_Keycode sym) {
     SDL_Event e{};
