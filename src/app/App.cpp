@@ -17,7 +17,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 #ifndef PICTURN_VERSION
 #define PICTURN_VERSION "dev"
@@ -96,11 +96,20 @@ std::string PathProblem(const fs::path& path, fs::file_type wanted) {
   return {};
 }
 
-// The assets folder: given, or the one beside the program's source tree, or ./assets.
+// The assets folder: given; or, for an installed game, the content installed
+// beside the program's bin folder, wherever it is run from; or the program's
+// source tree; or ./assets.
 fs::path FindAssets(const std::string& given) {
   if (!given.empty()) return given;
-#ifdef PICTURN_ASSETS_DIR
   std::error_code ec;
+#ifdef PICTURN_INSTALLED_ASSETS
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path installed = fs::path(base) / ".." / PICTURN_INSTALLED_ASSETS;
+    SDL_free(base);
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal();
+  }
+#endif
+#ifdef PICTURN_ASSETS_DIR
   if (fs::is_directory(PICTURN_ASSETS_DIR, ec)) return PICTURN_ASSETS_DIR;
 #endif
   return "assets";

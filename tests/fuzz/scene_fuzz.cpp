@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzInputSize.h"
 #include "platform/core/World.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 // Room for scenes nested far past the loader's depth bound (about 30 bytes a level).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

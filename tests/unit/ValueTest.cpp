@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Value.h"
+#include "platform/base/Value.h"
 
 namespace picturn {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/World.h"
+#include "platform/services/Log.h"
 
 namespace picturn {
 
@@ -25,7 +25,8 @@ const AssetKind& TextAsset::Kind() {
   return kind;
 }
 
-Resources::Resources(World& world, std::filesystem::path root) : world_(world), root_(std::move(root)) {}
+Resources::Resources(Log& log, std::filesystem::path root, Loader loader)
+    : log_(log), root_(std::move(root)), loader_(std::move(loader)) {}
 
 std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view path) const {
   std::string problem;
@@ -55,28 +56,28 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   for (const auto& part : rel)
     if (part == "..") escapes = true;
   if (escapes) {
-    world_.log().Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
+    log_.Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
     return nullptr;
   }
 
   std::string problem;
   const std::filesystem::path file = Locate(kind, path, problem);
   if (file.empty()) {
-    if (!problem.empty()) world_.log().Errorf("asset \"{}\" ({}): {}", path, kind.name, problem);
-    else world_.log().Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+    if (!problem.empty()) log_.Errorf("asset \"{}\" ({}): {}", path, kind.name, problem);
+    else log_.Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
     return nullptr;
   }
   // A file there but closed to the game is said so, not blamed on its contents.
   errno = 0;
   if (!std::ifstream(file, std::ios::binary)) {
-    world_.log().Errorf("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
-                        errno ? std::strerror(errno) : "it cannot be opened");
+    log_.Errorf("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+                errno ? std::strerror(errno) : "it cannot be opened");
     return nullptr;
   }
   std::string error;
-  std::shared_ptr<Asset> asset = kind.load(world_, file, error);
+  std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {
-    world_.log().Errorf("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+    log_.Errorf("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
                         error.empty() ? "unknown reason" : error);
     return nullptr;
   }
