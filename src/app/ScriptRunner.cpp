@@ -268,11 +268,14 @@ Outcome ScriptRunner::Execute(const Line& line) {
         break;
       default: {
         const Json j = ParseScriptValue(argText);
+        const bool numbers = j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
         if (j.is_boolean()) arg = j.get<bool>();
         else if (j.is_number()) arg = j.get<float>();
         else if (j.is_string()) arg = j.get<std::string>();
-        else if (j.is_array() && j.size() == 2) arg = glm::vec2(j[0].get<float>(), j[1].get<float>());
-        else if (j.is_array() && j.size() == 3) arg = glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+        else if (numbers && j.size() == 2) arg = glm::vec2(j[0].get<float>(), j[1].get<float>());
+        else if (numbers && j.size() == 3) arg = glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+        else if (!j.is_null())
+          return Bad(line, member + " takes true or false, a number, a text, or two or three numbers in [ ]");
         break;
       }
     }
