@@ -128,6 +128,16 @@ TEST(App, ABrokenSceneFileExitsTwoNamingThePlace) {
       << run.err;
 }
 
+TEST(App, WithoutADisplaySaysSoAndShowsARunThatEndsByItself) {
+  RunOptions options;
+  options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}};
+  const GameRun run = RunGame(WithDemo({"--frames", "1"}), options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("picturn: no display found."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" --headless --frames 600 "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+}
+
 // ---- hostile files: each row makes its fixture in a folder of its own
 
 namespace fs = std::filesystem;

@@ -23,10 +23,12 @@ std::string WindowDrivers() {
   return list;
 }
 
+// SDL's own words name only the drivers it tried; the display is what a player knows.
 std::string NoWindow() {
   const char* x = SDL_getenv("DISPLAY");
   const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  if ((x && *x) || (wayland && *wayland)) return std::string("no window can be opened: ") + SDL_GetError();
+  if (wayland && *wayland) return std::string("no window can be opened on the display ") + wayland;
+  if (x && *x) return std::string("no window can be opened on the display ") + x;
   return "no display found";
 }
 
