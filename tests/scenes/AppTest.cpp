@@ -2,6 +2,8 @@
 // automation runner against the demo scene.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -193,6 +195,7 @@ class HostileInput : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileInput, EndsWithAClearMessageOrPlaysOn) {
   const Hostile& h = GetParam();
+  ::umask(022);  // the fixture open to the user nobody, but for what a row closes
   const fs::path dir = TempDir("hostile");
   std::vector<std::string> args = h.make(dir);
   args.insert(args.begin(), "--headless");
