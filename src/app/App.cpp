@@ -76,7 +76,7 @@ WindowSize ParseWindow(const std::string& text, BackendOptions& out) {
 
 namespace fs = std::filesystem;
 
-// Why a path cannot serve as a folder (or as a file), or empty when it can.
+// Why a path cannot serve as a folder (or as a file to read), or empty when it can.
 // Never throws: a folder without permission or a loop of links is a message.
 std::string PathProblem(const fs::path& path, fs::file_type wanted) {
   std::error_code ec;
@@ -90,7 +90,8 @@ std::string PathProblem(const fs::path& path, fs::file_type wanted) {
     return {};
   }
   if (status.type() == fs::file_type::directory) return "is a folder, not a file";
-  if (status.type() != fs::file_type::regular) return "is not a plain file";
+  // A pipe (a script given as <(...)) is read once, by its reader alone.
+  if (status.type() != fs::file_type::regular) return {};
   errno = 0;
   if (!std::ifstream(path, std::ios::binary)) return std::string("cannot be read: ") + std::strerror(errno);
   return {};
