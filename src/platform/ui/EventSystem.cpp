@@ -47,6 +47,10 @@ void EventSystem::Process() {
   // Copied: a handler may inject or push input while we deliver.
   const std::vector<SDL_Event> events = world_.Get<Input>().events();
   for (const SDL_Event& e : events) {
+    if (grab_ && grab_->TakesPointer()) {
+      Grabbed(e, size);
+      continue;
+    }
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) break;
@@ -86,6 +90,39 @@ void EventSystem::Process() {
         break;
       default: break;
     }
+  }
+}
+
+void EventSystem::CancelPress() {
+  if (!down_) return;
+  down_ = false;
+  const PointerEventData data{position_, pressPosition_, fromFinger_ ? int64_t(finger_) : -1};
+  const Ref<Component> pressed = pressed_;
+  pressed_.reset();
+  if (auto* h = dynamic_cast<PointerHandler*>(pressed.get())) h->OnPointerUp(data);
+}
+
+void EventSystem::Grabbed(const SDL_Event& e, glm::vec2 size) {
+  CancelPress();
+  if (selected_) SetSelected(nullptr);
+  using Phase = PointerGrab::Phase;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      grab_->OnGrabbedPointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up,
+                              FromWindow(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) grab_->OnGrabbedPointer(Phase::Move, FromWindow(e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      grab_->OnGrabbedPointer(e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move,
+                              {e.tfinger.x * size.x, e.tfinger.y * size.y});
+      break;
+    default: break;  // keys and text: nothing under the ad may take them
   }
 }
 

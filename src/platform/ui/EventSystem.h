@@ -18,6 +18,17 @@ namespace picturn {
 
 class Graphic;
 
+// Something drawn over the whole game, outside the scene (a full-screen ad),
+// that takes every touch while it shows: nothing under it is pressed.
+class PointerGrab {
+ public:
+  enum class Phase { Down, Move, Up };
+  virtual ~PointerGrab() = default;
+  virtual bool TakesPointer() const = 0;
+  // The primary pointer, in screen pixels from the top-left.
+  virtual void OnGrabbedPointer(Phase phase, glm::vec2 screen) = 0;
+};
+
 class EventSystem final : public WorldService {
  public:
   explicit EventSystem(World& world) : world_(world) {}
@@ -36,12 +47,20 @@ class EventSystem final : public WorldService {
   void SetSelected(Component* element);
   Component* selected() const { return selected_.get(); }
 
+  // While the grab takes the pointer, every input event of the frame goes to
+  // it (text and keys are dropped), and a press under way is let go without a
+  // click. Null removes it.
+  void SetPointerGrab(PointerGrab* grab) { grab_ = grab; }
+  PointerGrab* pointerGrab() const { return grab_; }
+
  private:
   void Press(glm::vec2 at);
   void Release(glm::vec2 at);
   void Move(glm::vec2 at);
   Component* HandlerAbove(Graphic* hit) const;
   glm::vec2 FromWindow(int x, int y) const;
+  void CancelPress();
+  void Grabbed(const SDL_Event& e, glm::vec2 size);
 
   World& world_;
   bool down_ = false;
@@ -52,6 +71,7 @@ class EventSystem final : public WorldService {
   glm::vec2 pressPosition_{0.0f};
   Ref<Component> pressed_;
   Ref<Component> selected_;
+  PointerGrab* grab_ = nullptr;
 };
 
 }  // namespace picturn
