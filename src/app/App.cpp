@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include "app/AdCommands.h"
 #include "app/Frame.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
@@ -34,6 +35,7 @@ struct Options {
   std::string screenshot;
   std::string window = "1280x720";
   bool fullscreen = false;
+  std::string platform;
 };
 
 // The assets folder: given, or the one beside the program's source tree, or ./assets.
@@ -77,6 +79,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+  cli.add_option("--platform", o.platform, "run as if on this platform (\"iOS\", \"Android\"); default: this system");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -141,6 +144,7 @@ int RunApp(int argc, char** argv) {
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     World world(wo);
+    if (!o.platform.empty()) world.application().SetPlatform(o.platform);
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {
@@ -149,6 +153,7 @@ int RunApp(int argc, char** argv) {
     } else if (!o.script.empty()) {
       ScriptRunner runner(world, *backend, std::cout, std::cerr);
       AddInputCommands(runner);
+      AddAdCommands(runner);
       code = runner.Run(scriptText, o.script);
     } else {
       int frame = 0;
