@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/NoSockets.h"
+
 namespace picturn::test {
 namespace {
 
@@ -27,7 +29,7 @@ std::string TempDir(const std::string& name) {
   return dir.string();
 }
 
-GameRun RunGame(const std::vector<std::string>& args) {
+GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options) {
   static int counter = 0;
   const std::string base = TempDir("run" + std::to_string(++counter));
   const std::string outPath = base + "/out.txt", errPath = base + "/err.txt";
@@ -41,6 +43,10 @@ GameRun RunGame(const std::vector<std::string>& args) {
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
+    if (options.noSockets && !ForbidSockets()) {
+      std::fputs("the socket fence cannot be set\n", stderr);
+      ::_exit(126);
+    }
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
@@ -53,13 +59,13 @@ GameRun RunGame(const std::vector<std::string>& args) {
   return run;
 }
 
-GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs) {
+GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs, const RunOptions& options) {
   const std::string dir = TempDir("script");
   const std::string path = dir + "/test.script";
   std::ofstream(path) << script;
   std::vector<std::string> args = {"--headless", "--script", path};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  GameRun run = RunGame(args);
+  GameRun run = RunGame(args, options);
   std::filesystem::remove_all(dir);
   return run;
 }

@@ -11,10 +11,15 @@ struct GameRun {
   std::string err;
 };
 
+struct RunOptions {
+  bool noSockets = false;  // the game runs fenced off from every network (support/NoSockets.h)
+};
+
 // Arguments are passed as they are (no shell); a script given as text is
 // written to a temporary file and passed with --script.
-GameRun RunGame(const std::vector<std::string>& args);
-GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {});
+GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options = {});
+GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {},
+                  const RunOptions& options = {});
 
 // A fresh temporary folder for one test.
 std::string TempDir(const std::string& name);
