@@ -12,7 +12,7 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace picturn {
 

@@ -12,7 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/reflect/FieldTraits.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace picturn {
 namespace {
@@ -216,6 +216,10 @@ Outcome ScriptRunner::Execute(const Line& line) {
     const std::string argText = line.rest(3);
     Value arg;
     double number = 0;
+    if (argText.empty() && op->hasDefault) {
+      op->call(*target, arg);  // called bare: the operation's default
+      return outcome;
+    }
     switch (op->arg) {
       case ArgKind::None:
         if (!argText.empty()) return Bad(line, member + " takes no argument");

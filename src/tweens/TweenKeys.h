@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/reflect/FieldTraits.h"
+#include "platform/reflect/Enum.h"
 #include "platform/tween/Easing.h"
 
 namespace picturn {

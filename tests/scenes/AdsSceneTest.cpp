@@ -18,7 +18,7 @@
 
 #include "ads/SAdsManager.h"
 #include "platform/ads/LocalAdSdk.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "support/NoSockets.h"
 #include "support/RunGame.h"
 #include "support/TestWorld.h"

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/reflect/Contexts.h"
 #include "support/TestWorld.h"
+#include "platform/reflect/FieldTraits.h"
 #include "tweens/TweenKeys.h"
 
 namespace picturn {

@@ -9,7 +9,7 @@
 
 #include "platform/ads/LocalAdSdk.h"
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Text.h"
 
 namespace picturn {

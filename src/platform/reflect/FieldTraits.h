@@ -14,11 +14,12 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Asset.h"
-#include "platform/core/Color.h"
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Asset.h"
+#include "platform/base/Color.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/reflect/Contexts.h"
+#include "platform/reflect/Enum.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace picturn {
@@ -104,24 +105,7 @@ struct FieldTraits<Color> {
   static void Copy(Color& dst, const Color& src, CloneContext&) { dst = src; }
 };
 
-// Enumerations: by member name, or by number. Describe the members with
-// PICTURN_ENUM beside the enumeration.
-struct EnumMember {
-  const char* name;
-  int value;
-};
-template <class E>
-struct EnumInfo;  // static std::span<const EnumMember> Members();
-
-#define PICTURN_ENUM(E, ...)                                               \
-  template <>                                                              \
-  struct picturn::EnumInfo<E> {                                            \
-    static std::span<const picturn::EnumMember> Members() {                \
-      static const picturn::EnumMember members[] = {__VA_ARGS__};          \
-      return members;                                                      \
-    }                                                                      \
-  };
-
+// Enumerations: by member name, or by number (described in platform/reflect/Enum.h).
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string Kind() {

@@ -12,8 +12,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/core/Ref.h"
-#include "platform/core/Value.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace picturn {
@@ -101,39 +101,83 @@ struct ArgTraits<Value> {
   }
 };
 
+// The parameter of an operation given as a lambda or a free function over the
+// component: void(T&) or void(T&, P).
+template <class F>
+struct CallableArg : CallableArg<decltype(&F::operator())> {};
+template <class R, class S>
+struct CallableArg<R (*)(S&)> {
+  using Arg = void;
+};
+template <class R, class S, class P>
+struct CallableArg<R (*)(S&, P)> {
+  using Arg = std::remove_cvref_t<P>;
+};
+template <class L, class R, class S>
+struct CallableArg<R (L::*)(S&) const> {
+  using Arg = void;
+};
+template <class L, class R, class S, class P>
+struct CallableArg<R (L::*)(S&, P) const> {
+  using Arg = std::remove_cvref_t<P>;
+};
+
 template <class T>
 class TypeBuilder {
  public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  explicit TypeBuilder(TypeInfo& info) : info_(info), ownOpsFrom_(info.ops.size()) {}
 
-  // A field read and written directly.
-  template <class M>
-  TypeBuilder& Field(const char* name, M T::*member);
+  // A field read and written directly; the member may be declared in a base class.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Field(const char* name, M C::*member);
   // A field set through a setter, where a change must have an effect.
-  template <class M, class G>
-  TypeBuilder& Property(const char* name, G (T::*getter)() const, void (T::*setter)(M));
+  template <class M, class G, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Property(const char* name, G (C::*getter)() const, void (C::*setter)(M));
 
-  // An operation callable by name: no argument, or one argument.
-  TypeBuilder& Op(const char* name, void (T::*method)()) {
-    OpInfo op{Name(name), ArgKind::None, {}};
-    op.call = [method](Object& self, const Value&) { (static_cast<T&>(self).*method)(); };
-    info_.ops.push_back(std::move(op));
-    return *this;
+  // An operation callable by name: no argument, or one argument, a member
+  // function of the type or of a base class.
+  template <class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*method)()) {
+    return Add<void>(name, [method](T& self) { (self.*method)(); }, Value());
   }
-  template <class P>
-  TypeBuilder& Op(const char* name, void (T::*method)(P)) {
+  template <class C, class P>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& Op(const char* name, void (C::*method)(P)) {
+    return AddMember(name, method, Value());
+  }
+  // The same with a default, used when a binding or a script calls it bare:
+  // .Op("PlayTween", &UIAlphaTween::PlayTween, false)
+  template <class C, class P, class D>
+    requires std::is_base_of_v<C, T> && std::is_constructible_v<std::remove_cvref_t<P>, D>
+  TypeBuilder& Op(const char* name, void (C::*method)(P), D defaultArg) {
+    return AddMember(name, method, Value(std::remove_cvref_t<P>(defaultArg)));
+  }
+  // An operation written as a lambda or free function: void(T&) or void(T&, P).
+  template <class F>
+    requires(!std::is_member_function_pointer_v<F>)
+  TypeBuilder& Op(const char* name, F fn) {
+    return Add<typename CallableArg<std::decay_t<F>>::Arg>(name, std::move(fn), Value());
+  }
+  template <class F, class D>
+    requires(!std::is_member_function_pointer_v<F>)
+  TypeBuilder& Op(const char* name, F fn, D defaultArg) {
+    using A = typename CallableArg<std::decay_t<F>>::Arg;
+    static_assert(!std::is_void_v<A>, "an operation without argument takes no default");
+    return Add<A>(name, std::move(fn), Value(A(defaultArg)));
+  }
+
+ private:
+  template <class C, class P>
+  TypeBuilder& AddMember(const char* name, void (C::*method)(P), Value defaultArg) {
     using A = std::remove_cvref_t<P>;
-    OpInfo op{Name(name), ArgTraits<A>::kind, {}};
-    op.call = [method, name](Object& self, const Value& v) {
-      A arg{};
-      if (!ArgTraits<A>::From(self, v, arg)) {
-        OpInfo described{Name(name), ArgTraits<A>::kind, {}};
-        return ReportBadArgument(self, described, v);
-      }
-      (static_cast<T&>(self).*method)(arg);
-    };
+    Add<A>(name, [method](T& self, A arg) { (self.*method)(arg); }, std::move(defaultArg));
     if constexpr (std::is_same_v<A, float>) {
-      using Method = void (T::*)(P);
+      // The tween engine's fast path: a plain call with no Value on the way.
+      OpInfo& op = info_.ops.back();
+      using Method = void (C::*)(P);
       static_assert(sizeof(Method) <= sizeof(op.method));
       std::memcpy(op.method, &method, sizeof(Method));
       op.callFloat = [](const OpInfo& self, Object& target, float v) {
@@ -142,12 +186,40 @@ class TypeBuilder {
         (static_cast<T&>(target).*m)(v);
       };
     }
+    return *this;
+  }
+
+  template <class A, class F>
+  TypeBuilder& Add(const char* name, F fn, Value defaultArg) {
+    for (size_t i = ownOpsFrom_; i < info_.ops.size(); ++i)
+      if (info_.ops[i].name == Name(name)) DuplicateOp(info_, name);
+    OpInfo op;
+    op.name = Name(name);
+    op.hasDefault = !defaultArg.isNone();
+    op.defaultArg = defaultArg;
+    if constexpr (std::is_void_v<A>) {
+      op.arg = ArgKind::None;
+      op.call = [fn](Object& self, const Value&) { fn(static_cast<T&>(self)); };
+    } else {
+      op.arg = ArgTraits<A>::kind;
+      op.call = [fn, name, defaultArg](Object& self, const Value& given) {
+        const Value& v = given.isNone() && !defaultArg.isNone() ? defaultArg : given;
+        A arg{};
+        if (!ArgTraits<A>::From(self, v, arg)) {
+          OpInfo described;
+          described.name = Name(name);
+          described.arg = ArgTraits<A>::kind;
+          return ReportBadArgument(self, described, v);
+        }
+        fn(static_cast<T&>(self), arg);
+      };
+    }
     info_.ops.push_back(std::move(op));
     return *this;
   }
 
- private:
   TypeInfo& info_;
+  size_t ownOpsFrom_;  // the parent's operations come first and may be hidden, not repeated
 };
 
 template <class T>

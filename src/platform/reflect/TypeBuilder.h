@@ -6,8 +6,9 @@
 namespace picturn {
 
 template <class T>
-template <class M>
-TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M T::*member) {
+template <class M, class C>
+  requires std::is_base_of_v<C, T>
+TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member) {
   FieldInfo f;
   f.name = name;
   f.kind = FieldTraits<M>::Kind();
@@ -25,8 +26,9 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M T::*member) {
 }
 
 template <class T>
-template <class M, class G>
-TypeBuilder<T>& TypeBuilder<T>::Property(const char* name, G (T::*getter)() const, void (T::*setter)(M)) {
+template <class M, class G, class C>
+  requires std::is_base_of_v<C, T>
+TypeBuilder<T>& TypeBuilder<T>::Property(const char* name, G (C::*getter)() const, void (C::*setter)(M)) {
   using V = std::remove_cvref_t<M>;
   FieldInfo f;
   f.name = name;

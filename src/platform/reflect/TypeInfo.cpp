@@ -21,6 +21,11 @@ const char* ArgKindName(ArgKind kind) {
   return "?";
 }
 
+void DuplicateOp(const TypeInfo& type, const char* op) {
+  std::fprintf(stderr, "type %s declares the operation %s twice\n", type.name.c_str(), op);
+  std::abort();
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->parent)
     if (t == &other) return true;

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Name.h"
-#include "platform/core/Value.h"
+#include "platform/base/Name.h"
+#include "platform/base/Value.h"
 
 namespace picturn {
 
@@ -40,6 +40,11 @@ using FieldInfo = FieldDesc<Object>;
 enum class ArgKind : uint8_t { None, Object, String, Float, Int, Bool, Vector2, Vector3, Color, Any };
 const char* ArgKindName(ArgKind kind);
 
+struct OpInfo;
+class TypeInfo;
+// Stops the program: a type that declares one operation twice is a programming error.
+[[noreturn]] void DuplicateOp(const TypeInfo& type, const char* op);
+
 struct OpInfo {
   Name name;
   ArgKind arg = ArgKind::None;
@@ -50,6 +55,9 @@ struct OpInfo {
   // which is how the tween engine delivers a float to its receivers each frame.
   using FloatCall = void (*)(const OpInfo&, Object&, float);
   FloatCall callFloat = nullptr;
+  // Used when a binding or a script calls the operation without an argument.
+  bool hasDefault = false;
+  Value defaultArg;
   alignas(void*) unsigned char method[2 * sizeof(void*)] = {};  // the member function, for callFloat
 };
 
