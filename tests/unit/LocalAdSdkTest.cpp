@@ -135,12 +135,29 @@ TEST(LocalAdSdk, AFullScreenAdTakesEveryTouchAndLetsGoOfAPressUnderWay) {
   for (int i = 0; i < 3; ++i) tap(middle);
   EXPECT_EQ(button->clickCount, 0);
   EXPECT_EQ(sdk.state().fullScreen, "interstitial") << "only the close button closes";
+  SDL_Event back{};
+  back.type = SDL_KEYDOWN;
+  back.key.keysym.sym = SDLK_AC_BACK;
+  sdk.settings().closeButtonSeconds = 60;
+  tw->Get<Input>().Inject(back);
+  tw.Frames(1);
+  EXPECT_EQ(sdk.state().fullScreen, "interstitial") << "no way out before the close button shows";
+  sdk.settings().closeButtonSeconds = 0;
   glm::vec2 close;
   ASSERT_TRUE(sdk.CloseButtonCenter(close));
   tap(close);
   EXPECT_EQ(sdk.state().fullScreen, "none");
   tap(middle);
   EXPECT_EQ(button->clickCount, 1) << "the game has its touches back";
+
+  // The back key closes a full-screen ad once it may be closed.
+  sdk.LoadInterstitial();
+  tw.Frames(1);
+  sdk.ShowInterstitial();
+  tw.Frames(1);
+  tw->Get<Input>().Inject(back);
+  tw.Frames(1);
+  EXPECT_EQ(sdk.state().fullScreen, "none");
 }
 
 TEST(LocalAdSdk, TheRecordKeepsTheNewestLines) {

@@ -255,6 +255,10 @@ void LocalAdSdk::OnGrabbedPointer(Phase phase, glm::vec2 screen) {
   }
 }
 
+void LocalAdSdk::OnGrabbedBack() {
+  if (state().closeButton) Close();
+}
+
 LocalAdSdkState LocalAdSdk::state() const {
   LocalAdSdkState s;
   s.initialised = initialised_;

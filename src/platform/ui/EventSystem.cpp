@@ -129,7 +129,11 @@ void EventSystem::Grabbed(const SDL_Event& e, glm::vec2 size) {
       grab_->OnGrabbedPointer(e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move,
                               {e.tfinger.x * size.x, e.tfinger.y * size.y});
       break;
-    default: break;  // keys and text: nothing under the ad may take them
+    case SDL_KEYDOWN:
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && e.key.repeat == 0)
+        grab_->OnGrabbedBack();
+      break;
+    default: break;  // other keys and text: nothing under the ad may take them
   }
 }
 

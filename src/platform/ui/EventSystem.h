@@ -31,6 +31,8 @@ class PointerGrab {
   virtual bool TakesPointer() const = 0;
   // The primary pointer, in screen pixels from the top-left.
   virtual void OnGrabbedPointer(Phase phase, glm::vec2 screen) = 0;
+  // Escape or a phone's back key, which the game under it does not get.
+  virtual void OnGrabbedBack() {}
 };
 
 class EventSystem final : public WorldService {
@@ -52,8 +54,8 @@ class EventSystem final : public WorldService {
   Component* selected() const { return selected_.get(); }
 
   // While the grab takes the pointer, every input event of the frame goes to
-  // it (text and keys are dropped), and a press under way is let go without a
-  // click. Null removes it.
+  // it (the back key as such, other keys and text are dropped), and a press
+  // under way is let go without a click. Null removes it.
   void SetPointerGrab(PointerGrab* grab) { grab_ = grab; }
   PointerGrab* pointerGrab() const { return grab_; }
 
