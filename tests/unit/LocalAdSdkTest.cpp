@@ -160,6 +160,33 @@ TEST(LocalAdSdk, AFullScreenAdTakesEveryTouchAndLetsGoOfAPressUnderWay) {
   EXPECT_EQ(sdk.state().fullScreen, "none");
 }
 
+TEST(LocalAdSdk, AShownBannerTakesTheTouchesThatLandOnIt) {
+  TestWorld tw;
+  tw.Load(R"({"objects": [{"name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
+    "children": [{"name": "Whole", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+      "sizeDelta": [0, 0]}, "components": [{"type": "Image"}, {"type": "Button"}]}]}]})");
+  Button* button = tw->Find("Canvas/Whole")->GetComponent<Button>();
+  LocalAdSdk& sdk = tw->Get<LocalAdSdk>();
+  sdk.settings().loadSeconds = 0;
+  sdk.Initialise("k");
+  sdk.LoadBanner(AdBannerSize::Banner, AdBannerPosition::Top);  // 640 x 100 pixels, centred at the top
+  tw.Frames(1);
+  const auto press = [&](glm::vec2 down, glm::vec2 up) {
+    Mouse(tw.world(), SDL_MOUSEBUTTONDOWN, down);
+    tw.Frames(1);
+    Mouse(tw.world(), SDL_MOUSEBUTTONUP, up);
+    tw.Frames(1);
+    return button->clickCount;
+  };
+  const glm::vec2 onBanner(640, 50), beside(100, 50), middle(640, 360);
+  EXPECT_EQ(press(onBanner, onBanner), 0);
+  EXPECT_EQ(press(onBanner, middle), 0) << "a press that began on the banner stays the banner's";
+  EXPECT_EQ(press(beside, beside), 1);
+  EXPECT_EQ(press(middle, onBanner), 2) << "a press that began on the game stays the game's";
+  sdk.HideBanner();
+  EXPECT_EQ(press(onBanner, onBanner), 3) << "a hidden banner takes nothing";
+}
+
 TEST(LocalAdSdk, TheRecordKeepsTheNewestLines) {
   TestWorld tw;
   LocalAdSdk& sdk = tw->Get<LocalAdSdk>();

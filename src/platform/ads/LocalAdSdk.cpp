@@ -237,6 +237,13 @@ bool LocalAdSdk::CloseButtonCenter(glm::vec2& out) const {
   return true;
 }
 
+bool LocalAdSdk::TakesPressAt(glm::vec2 screen) const {
+  if (banner_ != BannerState::Shown || !bannerVisible_) return false;
+  const Screen& s = world_.Get<Screen>();
+  const SDL_FRect b = LayOut(s.width, s.height).banner;
+  return screen.x >= b.x && screen.x < b.x + b.w && screen.y >= b.y && screen.y < b.y + b.h;
+}
+
 void LocalAdSdk::OnGrabbedPointer(Phase phase, glm::vec2 screen) {
   // Every touch ends here; only a press and release on the close button does anything.
   glm::vec2 centre;

@@ -13,7 +13,8 @@
 //   offers its close button after `closeButtonSeconds`; a rewarded video
 //   counts down `videoSeconds`, pays its reward, then offers its close
 //   button. A full-screen ad takes every touch (and the back key) while it
-//   shows; the back key closes it once its close button is offered.
+//   shows; the back key closes it once its close button is offered. A banner
+//   takes the touches that land on it.
 // - Events are delivered by Advance, which the frame loop calls once a frame.
 // Times are real (unscaled) seconds: ads run on while the game's time stands still.
 #include <cstdint>
@@ -108,6 +109,8 @@ class LocalAdSdk final : public AdSdk, public WorldService, public PointerGrab {
   bool CloseButtonCenter(glm::vec2& out) const;
 
   bool TakesPointer() const override { return fullScreen_ != FullScreen::None; }
+  // A shown banner takes the touches that land on it: nothing under it is pressed.
+  bool TakesPressAt(glm::vec2 screen) const override;
   void OnGrabbedPointer(Phase phase, glm::vec2 screen) override;
   // As on a phone: the back key closes the ad once its close button is offered.
   void OnGrabbedBack() override;

@@ -54,6 +54,7 @@ void EventSystem::Process() {
       Grabbed(e, size);
       continue;
     }
+    if (GrabbedPress(e, size)) continue;
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) break;
@@ -111,6 +112,7 @@ void EventSystem::CancelPress() {
 
 void EventSystem::Grabbed(const SDL_Event& e, glm::vec2 size) {
   CancelPress();
+  grabbedPress_ = false;
   if (selected_) SetSelected(nullptr);
   using Phase = PointerGrab::Phase;
   switch (e.type) {
@@ -134,6 +136,54 @@ void EventSystem::Grabbed(const SDL_Event& e, glm::vec2 size) {
         grab_->OnGrabbedBack();
       break;
     default: break;  // other keys and text: nothing under the ad may take them
+  }
+}
+
+bool EventSystem::GrabbedPress(const SDL_Event& e, glm::vec2 size) {
+  if (!grab_) return grabbedPress_ = false;
+  using Phase = PointerGrab::Phase;
+  const bool mouse = !grabbedFinger_;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_ || grabbedPress_)
+        return false;
+      const glm::vec2 at = FromWindow(e.button.x, e.button.y);
+      if (!grab_->TakesPressAt(at)) return false;
+      grabbedPress_ = true;
+      grabbedFinger_ = false;
+      grab_->OnGrabbedPointer(Phase::Down, at);
+      return true;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (!grabbedPress_ || !mouse || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+        return false;
+      grabbedPress_ = false;
+      grab_->OnGrabbedPointer(Phase::Up, FromWindow(e.button.x, e.button.y));
+      return true;
+    case SDL_MOUSEMOTION:
+      if (!grabbedPress_ || !mouse || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      grab_->OnGrabbedPointer(Phase::Move, FromWindow(e.motion.x, e.motion.y));
+      return true;
+    case SDL_FINGERDOWN: {
+      if (down_ || grabbedPress_) return false;
+      const glm::vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+      if (!grab_->TakesPressAt(at)) return false;
+      grabbedPress_ = true;
+      grabbedFinger_ = true;
+      grabbedTouch_ = e.tfinger.touchId;
+      grabbedFingerId_ = e.tfinger.fingerId;
+      grab_->OnGrabbedPointer(Phase::Down, at);
+      return true;
+    }
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      if (!grabbedPress_ || mouse || e.tfinger.touchId != grabbedTouch_ || e.tfinger.fingerId != grabbedFingerId_)
+        return false;
+      if (e.type == SDL_FINGERUP) grabbedPress_ = false;
+      grab_->OnGrabbedPointer(e.type == SDL_FINGERUP ? Phase::Up : Phase::Move,
+                              {e.tfinger.x * size.x, e.tfinger.y * size.y});
+      return true;
+    default: return false;
   }
 }
 

@@ -29,6 +29,9 @@ class PointerGrab {
   enum class Phase { Down, Move, Up };
   virtual ~PointerGrab() = default;
   virtual bool TakesPointer() const = 0;
+  // A press at this point goes to the grab, with its moves and its release,
+  // even while the grab does not take every touch (a banner at the edge).
+  virtual bool TakesPressAt(glm::vec2 /*screen*/) const { return false; }
   // The primary pointer, in screen pixels from the top-left.
   virtual void OnGrabbedPointer(Phase phase, glm::vec2 screen) = 0;
   // Escape or a phone's back key, which the game under it does not get.
@@ -69,6 +72,7 @@ class EventSystem final : public WorldService {
   glm::vec2 FromWindow(int x, int y) const;
   void CancelPress();
   void Grabbed(const SDL_Event& e, glm::vec2 size);
+  bool GrabbedPress(const SDL_Event& e, glm::vec2 size);
 
   World& world_;
   bool down_ = false;
@@ -83,6 +87,11 @@ class EventSystem final : public WorldService {
   Ref<Component> pressed_;
   Ref<Component> selected_;
   PointerGrab* grab_ = nullptr;
+  // A press the grab took at its point, until its release.
+  bool grabbedPress_ = false;
+  bool grabbedFinger_ = false;
+  SDL_TouchID grabbedTouch_ = 0;
+  SDL_FingerID grabbedFingerId_ = 0;
 };
 
 }  // namespace picturn
