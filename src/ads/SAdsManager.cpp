@@ -6,9 +6,6 @@
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
 
-PICTURN_ENUM(picturn::SAdsManager::AdPosition, {"Top", 0}, {"Bottom", 1})
-PICTURN_ENUM(picturn::SAdsManager::AdSize, {"BANNER", 0}, {"LARGER", 1})
-
 namespace picturn {
 
 // A position given by a scene or a script: its member name, or its number.

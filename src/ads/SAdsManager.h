@@ -12,6 +12,7 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Component.h"
+#include "platform/reflect/Enum.h"
 #include "platform/base/Ref.h"
 
 namespace picturn {
@@ -84,3 +85,6 @@ class SAdsManager : public Component {
 };
 
 }  // namespace picturn
+
+PICTURN_ENUM(picturn::SAdsManager::AdPosition, {"Top", 0}, {"Bottom", 1})
+PICTURN_ENUM(picturn::SAdsManager::AdSize, {"BANNER", 0}, {"LARGER", 1})
