@@ -20,6 +20,8 @@ constexpr SDL_Color kRed{217, 45, 32, 255};
 constexpr SDL_Color kGrey{107, 114, 128, 255};
 
 void Fill(SDL_Renderer* r, SDL_FRect rect, SDL_Color c) {
+  // An opaque fill is a plain copy; the software renderer blends pixel by pixel otherwise.
+  SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(r, &rect);
 }
@@ -65,10 +67,12 @@ void LocalAdSdk::Draw(RenderContext& context) {
   SDL_Renderer* r = context.renderer;
   if (!r || context.width <= 0 || context.height <= 0) return;
   SDL_RenderSetClipRect(r, nullptr);  // over the whole screen, letterbox bars included
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(r, &before);
   const Layout l = LayOut(context.width, context.height);
   if (banner_ == BannerState::Shown && bannerVisible_) DrawBanner(r, l);
   if (fullScreen_ != FullScreen::None) DrawFullScreen(r, l, context.width, context.height);
+  SDL_SetRenderDrawBlendMode(r, before);  // the scene draws with the renderer as it found it
 }
 
 void LocalAdSdk::DrawBanner(SDL_Renderer* r, const Layout& l) {
