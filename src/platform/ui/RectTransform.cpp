@@ -85,7 +85,13 @@ void RectTransform::OnTransformChanged() {
   // element again in its rectangle (changes of the parent's rectangle come
   // through RelayoutTree).
   const glm::vec2 now(localPosition());
-  if (now == lastSynced_ && parentTransform() == syncedParent_) return;
+  if (parentTransform() == syncedParent_) {
+    if (now == lastSynced_) return;
+    // The local position as written stands; the anchored position follows it.
+    anchoredPosition_ += now - lastSynced_;
+    lastSynced_ = now;
+    return;
+  }
   if (now != lastSynced_) anchoredPosition_ += now - lastSynced_;
   SyncLocalPosition();
 }
