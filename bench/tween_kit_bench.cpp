@@ -3,7 +3,8 @@
 // element of its own. One iteration is the frame's whole tween step (the
 // engine's walk, the delivery by name, each component writing its element),
 // beside the engine's bare value tween in the same run: the same number of
-// float tweens, delivering nowhere. Reports the time per tween update and the
+// float tweens, delivering nowhere (argument 1: each to a receiver that only
+// keeps the value). Reports the time per tween update and the
 // heap allocations a frame makes (counted through a replaced operator new).
 //
 //   build/default/bench/tween_kit_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -15,6 +16,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -42,6 +44,18 @@ void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 #pragma GCC diagnostic pop
 
 namespace picturn {
+
+// A receiver that only keeps the value: the delivery by name without any
+// element to write.
+class KitBenchReceiver : public Component {
+  PICTURN_TYPE(KitBenchReceiver, Component)
+ public:
+  float value = 0;
+  void OnUpdate(float v) { value = v; }
+};
+PICTURN_REGISTER(KitBenchReceiver)
+void KitBenchReceiver::Describe(TypeBuilder<KitBenchReceiver>& t) { t.Op("Kit_onupdatetween", &KitBenchReceiver::OnUpdate); }
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
@@ -131,17 +145,23 @@ void BM_TweenComponents(benchmark::State& state) {
   if (engine.tweenCount() != expected) state.SkipWithError("not every tween runs");
 }
 
+// Argument 0: the bare value tween, delivering nowhere; 1: each delivering
+// to a receiver on its own object that only keeps the value.
 void BM_BareValueTweens(benchmark::State& state) {
+  const bool deliver = state.range(0) == 1;
   World world(Options());
   TweenEngine& engine = world.Get<TweenEngine>();
   std::vector<GameObject*> objects;
-  for (int i = 0; i < kComponents; ++i) objects.push_back(world.CreateGameObject("Tweened"));
+  for (int i = 0; i < kComponents; ++i) {
+    objects.push_back(world.CreateGameObject("Tweened"));
+    if (deliver) objects.back()->AddComponent<KitBenchReceiver>();
+  }
   // As many tweens as the components run (a per-axis component runs two).
   const int n = kComponents * 5 / 4;
   for (int i = 0; i < n; ++i)
     engine.ValueTo(*objects[size_t(i % kComponents)],
                    Hash("from", 0.0f, "to", 1.0f, "time", 1000.0f + static_cast<float>(i % 97), "easetype", "linear",
-                        "looptype", "loop"));
+                        "looptype", "loop", "onupdate", deliver ? "Kit_onupdatetween" : ""));
   world.BeginFrame(kFrame);
   engine.Update();
   const size_t before = allocations;
@@ -152,7 +172,7 @@ void BM_BareValueTweens(benchmark::State& state) {
   Report(state, engine.tweenCount(), allocations - before);
 }
 
-BENCHMARK(BM_BareValueTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareValueTweens)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_TweenComponents)->Unit(benchmark::kMicrosecond)->Arg(4)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace
