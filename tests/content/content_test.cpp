@@ -64,7 +64,7 @@ constexpr double kInnerSilenceMaxSeconds = 0.700;
 // its luma or either chroma is off by more than kPixelTolerance (of 255),
 // which VP9's losses stay well under on these flat drawings.
 constexpr double kRestingMaxChanged = 0.03;
-constexpr double kCelebrationMinChanged = 0.35;
+constexpr double kCelebrationMinChanged = 0.25;
 constexpr int kPixelTolerance = 24;
 
 // Loudness as tools/make-assets sets it: RMS over the whole clip in dBFS
@@ -566,7 +566,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RewardVideo);
 
 class Clip : public testing::TestWithParam<fs::path> {};
 
-TEST_P(Clip, DecodesStartsAtOnceAndIsLevelled) {
+TEST_P(Clip, DecodesStartsAtOnceKeepsNoLongGapAndIsLevelled) {
   const ClipKind& kind = KindOf(GetParam());
   SCOPED_TRACE(kind.name);
   const Sound sound = DecodeSound(kResources / GetParam());

@@ -218,9 +218,10 @@ class Pose:
         self.sx = self.sy = 1.0
 
 
-def move(name, t, h):
+def move(name, t, h, room):
     """The subject's pose at t seconds; h is the subject's height in canvas
-    units, so hops and sways suit its size."""
+    units, so hops and sways suit its size, and room the space above it,
+    which the small bobs of a dance stay within."""
     pose = Pose()
     e = envelope(t)
     w = 2 * math.pi
@@ -252,8 +253,8 @@ def move(name, t, h):
     elif name == "dance":
         pose.dx = 0.14 * h * math.sin(w * 1.1 * t) * e
         pose.angle = -9 * math.sin(w * 1.1 * t) * e
-        pose.dy = -0.08 * h * abs(math.sin(w * 2.2 * t)) * e
-        pose.sy = 1 + 0.05 * math.sin(w * 2.2 * t) * e
+        pose.dy = -min(0.08 * h, max(0.02 * h, room - 0.05 * h)) * abs(math.sin(w * 2.2 * t)) * e
+        pose.sy = 1 + 0.04 * math.sin(w * 2.2 * t) * e
     elif name == "pop":
         beats = sum(math.exp(-((t - c) / 0.13) ** 2) for c in (0.55, 1.35, 2.15))
         pose.sx = pose.sy = 1 + 0.22 * beats
@@ -292,11 +293,12 @@ def move(name, t, h):
     return pose
 
 
-def subject_transform(pose, box):
-    """Turns about the subject's middle, squashes about its base."""
+def subject_transform(pose, box, from_middle):
+    """Turns about the subject's middle; squashes about its base, or grows
+    about its middle for the moves that swell."""
     x0, y0, x1, y1 = box
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    by = y1
+    by = cy if from_middle else y1
     return (f"translate({num(pose.dx)} {num(pose.dy)}) rotate({num(pose.angle)} {num(cx)} {num(cy)}) "
             f"translate({num(cx)} {num(by)}) scale({pose.sx:.4f} {pose.sy:.4f}) translate({num(-cx)} {num(-by)})")
 
@@ -460,7 +462,7 @@ def main():
     pieces = make(random.Random(n * 7919 + 17))
     for f in range(FRAMES):
         t = f / FPS
-        pose = move(move_name, t, height)
+        pose = move(move_name, t, height, box[1])
         back, fore = [], []
         for i, p in enumerate(pieces):
             drawn = place(p, t, origin)
@@ -471,7 +473,7 @@ def main():
                  f'<image width="{CANVAS}" height="{CANVAS}" xlink:href="behind.png"/>'
                  + "".join(back) +
                  f'<image width="{CANVAS}" height="{CANVAS}" xlink:href="subject.png" '
-                 f'transform="{subject_transform(pose, box)}"/>'
+                 f'transform="{subject_transform(pose, box, move_name in ("pop", "spin"))}"/>'
                  f'<image width="{CANVAS}" height="{CANVAS}" xlink:href="front.png"/>'
                  + "".join(fore) + "</svg>\n")
         path = os.path.join(work, f"f{f:03d}.svg")
