@@ -97,7 +97,7 @@ def split_layers(svg_path, ranges):
         e = find(until, s + 1) if until else len(order)
         spans.append((s, e))
         at = e
-    first, last = spans[0][0], spans[-1][1]
+    last = spans[-1][1]
 
     def layer_of(i):
         if any(s <= i < e for s, e in spans):
@@ -128,7 +128,7 @@ def split_layers(svg_path, ranges):
     layers = {}
     for layer in ("behind", "subject", "front"):
         layers[layer] = ET.ElementTree(keep(root, layer))
-    return layers, first, last
+    return layers
 
 
 def write_svg(tree, path, size):
@@ -320,7 +320,7 @@ def confetti_pieces(rng):
     pieces = []
     for i in range(110):
         pieces.append(dict(
-            kind="card", colour=rng.choice(COLOURS), w=rng.uniform(62, 96), h=rng.uniform(34, 52),
+            colour=rng.choice(COLOURS), w=rng.uniform(62, 96), h=rng.uniform(34, 52),
             tx=rng.uniform(-40, CANVAS + 40), ty=rng.uniform(-80, CANVAS * 0.85),
             launch=rng.uniform(0.0, 0.3), spin=rng.uniform(-300, 300), rot0=rng.uniform(0, 360),
             flip=rng.uniform(4, 9), sway=rng.uniform(15, 45), phase=rng.uniform(0, 6.28),
@@ -364,7 +364,7 @@ def star_pieces(rng):
         for i in range(count):
             a = 2 * math.pi * (i + rng.uniform(0.1, 0.9)) / count + wave
             pieces.append(dict(
-                kind="star", colour=rng.choice(COLOURS[:6]), r=rng.uniform(62, 110), angle=a,
+                colour=rng.choice(COLOURS[:6]), r=rng.uniform(62, 110), angle=a,
                 dist=rng.uniform(260, 760), start=start + rng.uniform(0, 0.12), spin=rng.uniform(-160, 160),
                 twinkle=rng.uniform(5, 9), phase=rng.uniform(0, 6.28), end=rng.uniform(2.5, SETTLED + 0.2)))
     return pieces
@@ -399,7 +399,7 @@ def balloon_pieces(rng):
             rx = rng.uniform(62, 80)
             start = row * 0.22 + rng.uniform(0, 0.15)
             gone = rng.uniform(2.2, 2.6) + row * 0.2
-            pieces.append(dict(kind="balloon", colour=COLOURS[(c * 3 + row * 5) % len(COLOURS)], x=x, rx=rx,
+            pieces.append(dict(colour=COLOURS[(c * 3 + row * 5) % len(COLOURS)], x=x, rx=rx,
                                ry=rx * 1.22, start=start, gone=gone, sway=rng.uniform(12, 30),
                                phase=rng.uniform(0, 6.28)))
     return pieces
@@ -442,7 +442,7 @@ def main():
     if filling not in FILLINGS:
         sys.exit(f"reward.py: unknown filling {filling!r} for picture {n}")
 
-    layers, _, _ = split_layers(svg, ranges)
+    layers = split_layers(svg, ranges)
     for name, tree in layers.items():
         write_svg(tree, os.path.join(work, f"{name}.svg"), CANVAS)
     # The scenery only ever shows at the output size; the subject is scaled
