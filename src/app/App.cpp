@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/Frame.h"
+#include "app/FrameStats.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -32,6 +33,7 @@ struct Options {
   int frames = -1;
   std::string script;
   std::string screenshot;
+  std::string stats;
   std::string window = "1280x720";
   bool fullscreen = false;
 };
@@ -75,6 +77,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--frames", o.frames, "quit after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--script", o.script, "play an automation script, then quit");
   cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
+  cli.add_option("--stats", o.stats, "at exit, write a JSON summary of frame times, start-up and peak memory");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
   try {
@@ -141,6 +144,7 @@ int RunApp(int argc, char** argv) {
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     World world(wo);
+    if (!o.stats.empty()) world.Get<FrameStats>();
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {
@@ -162,6 +166,10 @@ int RunApp(int argc, char** argv) {
         ++frame;
         if (!going || last) break;
       }
+    }
+    if (const FrameStats* stats = world.FindService<FrameStats>(); stats && !stats->Write(o.stats, error)) {
+      std::cerr << "picturn: the statistics cannot be saved: " << error << "\n";
+      if (code == 0) code = 2;
     }
   }
   backend.reset();
