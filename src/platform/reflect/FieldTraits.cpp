@@ -101,6 +101,12 @@ std::shared_ptr<Asset> LoadAssetForField(World& world, const AssetKind& kind, co
   return world.resources().Load(kind, path);
 }
 
+bool CheckAssetForField(World& world, const AssetKind& kind, const std::string& path) {
+  return world.resources().Check(kind, path);
+}
+
+Resources& ResourcesForField(World& world) { return world.resources(); }
+
 // ---- events
 
 namespace {

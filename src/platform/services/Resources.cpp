@@ -34,10 +34,7 @@ std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view 
   return {};
 }
 
-std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
-  const auto key = std::make_pair(&kind, std::string(path));
-  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
-
+std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view path) {
   // Paths come from scene files: keep them inside the resource folder.
   const std::filesystem::path rel(path);
   bool escapes = path.empty() || rel.is_absolute();
@@ -45,14 +42,23 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
     if (part == "..") escapes = true;
   if (escapes) {
     world_.log().Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
-    return nullptr;
+    return {};
   }
+  std::filesystem::path file = Locate(kind, path);
+  if (file.empty()) world_.log().Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+  return file;
+}
 
-  const std::filesystem::path file = Locate(kind, path);
-  if (file.empty()) {
-    world_.log().Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
-    return nullptr;
-  }
+bool Resources::Check(const AssetKind& kind, std::string_view path) {
+  if (cache_.count(std::make_pair(&kind, std::string(path)))) return true;
+  return !Find(kind, path).empty();
+}
+
+std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
+  const auto key = std::make_pair(&kind, std::string(path));
+  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+  const std::filesystem::path file = Find(kind, path);
+  if (file.empty()) return nullptr;
   std::string error;
   std::shared_ptr<Asset> asset = kind.load(world_, file, error);
   if (!asset) {

@@ -26,6 +26,10 @@ class Resources {
   }
   std::shared_ptr<Asset> Load(const AssetKind& kind, std::string_view path);
 
+  // Whether the path names a file of the kind inside the resource folder (or
+  // is loaded already), without loading it; logs the same line Load would.
+  bool Check(const AssetKind& kind, std::string_view path);
+
   // The file a path names for a kind, or empty when none of its extensions exists.
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path) const;
 
@@ -34,6 +38,9 @@ class Resources {
 
  private:
   World& world_;
+  // Null (and one line logged) when the path leaves the folder or names no file.
+  std::filesystem::path Find(const AssetKind& kind, std::string_view path);
+
   std::filesystem::path root_;
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
 };
