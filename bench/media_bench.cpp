@@ -18,7 +18,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Texture.h"
 #include "platform/media/VideoDecoder.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/core/Input.h"
 

@@ -25,7 +25,7 @@
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
 #include "platform/media/Texture.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/media/AudioClip.h"
-#include "platform/services/AssetRef.h"
+#include "platform/base/AssetRef.h"
 #include "shell/SoundManager.h"
 
 namespace picturn {

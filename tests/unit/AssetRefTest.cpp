@@ -6,9 +6,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/reflect/TypeBuilder.h"
-#include "platform/services/AssetRef.h"
+#include "platform/base/AssetRef.h"
 #include "support/TestWorld.h"
 
 namespace picturn {

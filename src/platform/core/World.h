@@ -14,8 +14,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Name.h"
-#include "platform/core/ObjectId.h"
+#include "platform/base/Name.h"
+#include "platform/base/ObjectId.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -82,7 +82,9 @@ class World {
   }
 
   // ---- the steps of a frame, called in order by the app's frame function
-  void BeginFrame(double realSeconds) { time_.BeginFrame(realSeconds); }
+  // While the game is away (in the background, or its window without focus)
+  // the clock stands still, so tweens, delayed calls and videos wait too.
+  void BeginFrame(double realSeconds) { time_.BeginFrame(paused_ ? 0.0 : realSeconds); }
   void RunStartAndUpdate();
   void RunDelayedCalls();
   void Render(RenderContext& context);

@@ -9,7 +9,7 @@
 // on a second channel takes over from the first.
 #include <memory>
 
-#include "platform/core/Asset.h"
+#include "platform/base/Asset.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -14,14 +14,14 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Asset.h"
-#include "platform/core/Color.h"
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Asset.h"
+#include "platform/base/AssetRef.h"
+#include "platform/base/Color.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/reflect/Contexts.h"
 #include "platform/reflect/Enum.h"
 #include "platform/reflect/TypeInfo.h"
-#include "platform/services/AssetRef.h"
 
 namespace picturn {
 
@@ -192,7 +192,7 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
 // Assets loaded on first use: the same text as a plain asset field; only the
 // file's presence is checked when the scene loads.
 bool CheckAssetForField(World& world, const AssetKind& kind, const std::string& path);
-Resources& ResourcesForField(World& world);
+AssetSource& AssetSourceForField(World& world);
 template <class A>
 struct FieldTraits<AssetRef<A>> {
   static std::string Kind() { return "a resource path (" + A::Kind().name + ") or null"; }
@@ -203,7 +203,7 @@ struct FieldTraits<AssetRef<A>> {
     }
     if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
     const std::string path = j.get<std::string>();
-    if (CheckAssetForField(ctx.world, A::Kind(), path)) out = AssetRef<A>(ResourcesForField(ctx.world), path);
+    if (CheckAssetForField(ctx.world, A::Kind(), path)) out = AssetRef<A>(AssetSourceForField(ctx.world), path);
     else out.reset();  // logged; left empty, as a missing asset is
   }
   static Json Dump(const AssetRef<A>& v, DumpContext&) {

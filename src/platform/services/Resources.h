@@ -3,20 +3,26 @@
 // extensions of the wanted kind. The same path gives the same object until it
 // is unloaded; an absent or unreadable asset is nothing, with one error-log line.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/core/Asset.h"
+#include "platform/base/Asset.h"
+#include "platform/base/AssetRef.h"
 
 namespace picturn {
 
-class World;
+class Log;
 
-class Resources {
+class Resources final : public AssetSource {
  public:
-  Resources(World& world, std::filesystem::path root);
+  // Turns a located file into an asset of its kind; the World gives each kind's
+  // loader what it needs (the audio device, the renderer) without this knowing it.
+  using Loader = std::function<std::shared_ptr<Asset>(const AssetKind&, const std::filesystem::path& file,
+                                                      std::string& error)>;
+  Resources(Log& log, std::filesystem::path root, Loader loader);
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -24,7 +30,7 @@ class Resources {
   std::shared_ptr<A> Load(std::string_view path) {
     return std::dynamic_pointer_cast<A>(Load(A::Kind(), path));
   }
-  std::shared_ptr<Asset> Load(const AssetKind& kind, std::string_view path);
+  std::shared_ptr<Asset> Load(const AssetKind& kind, std::string_view path) override;
 
   // Whether the path names a file of the kind inside the resource folder (or
   // is loaded already), without loading it; logs the same line Load would.
@@ -37,11 +43,12 @@ class Resources {
   void UnloadAll() { cache_.clear(); }
 
  private:
-  World& world_;
   // Null (and one line logged) when the path leaves the folder or names no file.
   std::filesystem::path Find(const AssetKind& kind, std::string_view path);
 
+  Log& log_;
   std::filesystem::path root_;
+  Loader loader_;
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
 };
 

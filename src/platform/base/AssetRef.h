@@ -11,11 +11,20 @@
 // path as for a plain asset field.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "platform/services/Resources.h"
+#include "platform/base/Asset.h"
 
 namespace picturn {
+
+// Where references load their assets from: the World's resources.
+class AssetSource {
+ public:
+  virtual ~AssetSource() = default;
+  // The asset at a resource path, cached by path; null (logged) when it does not load.
+  virtual std::shared_ptr<Asset> Load(const AssetKind& kind, std::string_view path) = 0;
+};
 
 template <class A>
 class AssetRef {
@@ -26,27 +35,27 @@ class AssetRef {
     if (asset_) path_ = asset_->path();
   }
   // One that loads from the resources on first use.
-  AssetRef(Resources& resources, std::string path) : resources_(&resources), path_(std::move(path)) {}
+  AssetRef(AssetSource& source, std::string path) : source_(&source), path_(std::move(path)) {}
 
   // The asset, loaded on the first call; null when nothing is named or it does
   // not load (logged once, by the resources).
   const std::shared_ptr<A>& get() const {
     if (!tried_) {
       tried_ = true;
-      if (resources_ && !path_.empty()) asset_ = resources_->Load<A>(path_);
+      if (source_ && !path_.empty()) asset_ = std::dynamic_pointer_cast<A>(source_->Load(A::Kind(), path_));
     }
     return asset_;
   }
   A* operator->() const { return get().get(); }
   // Whether an asset is named: true before it loads, without loading it.
-  explicit operator bool() const { return asset_ || (!tried_ && resources_ && !path_.empty()); }
+  explicit operator bool() const { return asset_ || (!tried_ && source_ && !path_.empty()); }
   bool loaded() const { return asset_ != nullptr; }
   const std::string& path() const { return path_; }
 
   void reset() { *this = AssetRef(); }
 
  private:
-  Resources* resources_ = nullptr;
+  AssetSource* source_ = nullptr;
   std::string path_;
   mutable std::shared_ptr<A> asset_;
   mutable bool tried_ = false;
