@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include "app/AdCommands.h"
 #include "app/Frame.h"
 #include "app/FrameStats.h"
 #include "app/InputCommands.h"
@@ -39,6 +40,7 @@ struct Options {
   std::string stats;
   std::string window = "1280x720";
   bool fullscreen = false;
+  std::string platform;
 };
 
 constexpr int kMinWindow = 64;
@@ -168,6 +170,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--stats", o.stats, "at exit, write a JSON summary of frame times, start-up and peak memory");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+  cli.add_option("--platform", o.platform, "run as if on this platform (\"iOS\", \"Android\"); default: this system");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -253,6 +256,7 @@ int RunApp(int argc, char** argv) {
     wo.simulatedAudio = o.headless;
     World world(wo);
     if (!o.stats.empty()) world.Get<FrameStats>();
+    if (!o.platform.empty()) world.application().SetPlatform(o.platform);
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {
@@ -261,6 +265,7 @@ int RunApp(int argc, char** argv) {
     } else if (!o.script.empty()) {
       ScriptRunner runner(world, *backend, std::cout, std::cerr);
       AddInputCommands(runner);
+      AddAdCommands(runner);
       code = runner.Run(scriptText, o.script);
     } else {
       // Until the last of --frames, or until the window closes or the game is

@@ -1,7 +1,7 @@
 #include "app/Frame.h"
 
 #include "app/FrameStats.h"
-
+#include "platform/ads/LocalAdSdk.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Input.h"
 #include "platform/core/Render.h"
@@ -19,6 +19,8 @@ void DrawWorld(World& world, SDL_Renderer* renderer) {
   SDL_RenderClear(renderer);
   SDL_RenderSetClipRect(renderer, nullptr);  // canvases cut their letterbox bars each frame
   world.Render(context);
+  // Ads lie over the whole game, outside its scene.
+  if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Draw(context);
 }
 
 namespace {
@@ -75,6 +77,10 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
   // 3b. Playing videos show the picture due now.
   if (VideoPlayback* videos = world.FindService<VideoPlayback>()) videos->Advance();
   timer.Lap(FrameStats::Video);
+
+  // 3c. The ad SDK's events, on this thread.
+  if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Advance();
+  timer.Lap(FrameStats::Update);
 
   // 4. Draw; let the caller read the frame; show it.
   if (SDL_Renderer* r = backend.renderer()) {
