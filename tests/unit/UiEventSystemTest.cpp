@@ -173,6 +173,31 @@ TEST_F(UiEventSystemTest, ASecondFingerDoesNothingWhileTheFirstIsDown) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"Left", "Right"}));
 }
 
+TEST_F(UiEventSystemTest, AFingerRestingOnNoControlGivesWayToATapOnOne) {
+  ButtonAt("Right", {300, 0}, {200, 200});
+  struct Case {
+    const char* what;
+    float wander;  // how far the resting finger moves before the tap
+    bool taken;
+  };
+  for (const Case& c : {Case{"still", 0, true}, Case{"a tremble", 8, true}, Case{"a drag", 60, false}}) {
+    clicks.clear();
+    Finger(SDL_FINGERDOWN, 7, 20, 700);  // a hand on the tablet's edge
+    if (c.wander > 0) Finger(SDL_FINGERMOTION, 7, 20 + c.wander, 700);
+    Finger(SDL_FINGERDOWN, 8, 940, 360);
+    Finger(SDL_FINGERUP, 8, 940, 360);
+    Finger(SDL_FINGERUP, 7, 20, 700);
+    EXPECT_EQ(clicks.size(), c.taken ? 1u : 0u) << c.what;
+  }
+  // The old finger lifting later does not end the new press.
+  clicks.clear();
+  Finger(SDL_FINGERDOWN, 7, 20, 700);
+  Finger(SDL_FINGERDOWN, 8, 940, 360);
+  Finger(SDL_FINGERUP, 7, 20, 700);
+  Finger(SDL_FINGERUP, 8, 940, 360);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
+}
+
 TEST_F(UiEventSystemTest, AButtonTintsItsGraphicWhileHeldAndAListenerMayDestroyIt) {
   Button* b = ButtonAt("B", {0, 0}, {100, 100});
   b->onClick.AddListener([&] { world.DestroyImmediate(&b->gameObject()); });

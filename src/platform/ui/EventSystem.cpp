@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Canvas.h"
@@ -63,7 +65,7 @@ void EventSystem::Process() {
         Move(FromWindow(e.motion.x, e.motion.y));
         break;
       case SDL_FINGERDOWN:
-        if (down_) break;  // a second finger while the first is down
+        if (down_ && !YieldsTo({e.tfinger.x * size.x, e.tfinger.y * size.y})) break;
         down_ = true;
         fromFinger_ = true;
         touch_ = e.tfinger.touchId;
@@ -117,6 +119,7 @@ void EventSystem::SetSelected(Component* element) {
 
 void EventSystem::Press(glm::vec2 at) {
   position_ = pressPosition_ = at;
+  moved_ = false;
   Component* handler = HandlerAbove(Raycast(at));
   // A press anywhere but on the selected element ends its editing.
   if (selected_ && selected_.get() != handler) SetSelected(nullptr);
@@ -139,9 +142,17 @@ void EventSystem::Release(glm::vec2 at) {
   }
 }
 
+bool EventSystem::YieldsTo(glm::vec2 at) const {
+  // A finger resting on the edge of the tablet, on no control, must not block
+  // the child's taps; one that presses or drags something keeps the pointer.
+  if (pressed_ || moved_) return false;
+  return HandlerAbove(Raycast(at)) != nullptr;
+}
+
 void EventSystem::Move(glm::vec2 at) {
   position_ = at;
   if (!down_) return;
+  if (glm::distance(at, pressPosition_) > kRestingSlop) moved_ = true;
   if (auto* h = dynamic_cast<PointerHandler*>(pressed_.get()); h && pressed_->isActiveAndEnabled())
     h->OnDrag({at, pressPosition_, fromFinger_ ? int64_t(finger_) : -1});
 }
