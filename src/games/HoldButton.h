@@ -3,7 +3,7 @@
 // it, onRelease when that pointer lifts (wherever it is by then) or the
 // button goes away while held. The puzzles' help control zooms the solution
 // picture for as long as it is held.
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/ui/Selectable.h"
 
 namespace picturn {

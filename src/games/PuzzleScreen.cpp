@@ -5,7 +5,7 @@
 #include <limits>
 #include <numeric>
 
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/media/TexturePreload.h"

@@ -17,7 +17,7 @@
 
 #include "games/PictureMedia.h"
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/Texture.h"
