@@ -5,12 +5,12 @@
 #include <limits>
 #include <numeric>
 
-#include "platform/base/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/media/TexturePreload.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tweens/UIScaleTween.h"
 
 namespace picturn {
 
@@ -201,16 +201,15 @@ void PuzzleScreen::Update() {
 // ---- help, reward
 
 void PuzzleScreen::Zoom(bool in) {
-  GameObject* picture = solution.get();
-  const TypeInfo* tween = TypeRegistry::Global().Find("UIScaleTween");
-  if (!picture || !tween || !picture->GetComponent(*tween)) {
+  UIScaleTween* zoom = solution ? solution->GetComponent<UIScaleTween>() : nullptr;
+  if (!zoom) {
     if (!reportedNoZoom_)
       world().log().Errorf("{}: the solution picture has no UIScaleTween to zoom it for help", Who());
     reportedNoZoom_ = true;
     return;
   }
-  if (in) DeliverCall(*picture, Name("UIScaleTween"), Name("PlayTween"), Value(false));
-  else DeliverCall(*picture, Name("UIScaleTween"), Name("ReverseTween"), Value());
+  if (in) zoom->PlayTween(false);
+  else zoom->ReverseTween();
 }
 
 void PuzzleScreen::PressHelp() { Zoom(true); }
