@@ -195,7 +195,7 @@ void PuzzleScreen::OnDisable() {
 }
 
 void PuzzleScreen::Update() {
-  if (current_.number != 0) PrepareNext();
+  if (prepareAhead && current_.number != 0) PrepareNext();
 }
 
 // ---- help, reward

@@ -43,6 +43,11 @@ class PuzzleScreen : public Component {
   Ref<SoundManager> soundManager;
   Ref<GameObject> musicManager;    // the background music; inactive while the screen is open
 
+  // Whether the frames before a set-up prepare the next picture, so that the
+  // set-up only swaps it in. Off, the set-up loads everything itself (what
+  // the picture-change benchmark compares against).
+  bool prepareAhead = true;
+
   void CreateList();
   // Shuffles in place with a fresh generator and hands the same list back.
   std::vector<int32_t>& ListShuffle(std::vector<int32_t>& aList);

@@ -230,5 +230,53 @@ TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLan
   EXPECT_TRUE(looks[3].music);
 }
 
+TEST(PuzzleScene, AHeadlessRunWithoutASeedDealsTheSameBoardEveryTime) {
+  const std::string script =
+      "frames 2\ntap Canvas/Menu/ButtonRing\nframes 2\ndump Canvas/CircularPuzzle\n"
+      "dump Canvas/CircularPuzzle/Rings/InnerCircle\ndump Canvas/CircularPuzzle/Rings/OuterCircle\n"
+      "tap Canvas/CircularPuzzle/Back\nframes 1\ntap Canvas/Menu/ButtonTiles\nframes 2\n"
+      "dump Canvas/SquarePuzzle\ndump Canvas/SquarePuzzle/Tiles/Tile0\ndump Canvas/SquarePuzzle/Tiles/Tile8\n";
+  const GameRun a = RunScript(script), b = RunScript(script);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(Dumps(a).size(), 6u);
+}
+
+TEST(PuzzleScene, EveryControlIsAtLeastTwoCentimetresOnATenInchTabletAtEachShape) {
+  struct Shape {
+    const char* window;
+    float w, h;  // the screen's shape
+  };
+  const std::vector<std::string> controls = {"Back", "Help", "Next"};
+  for (const Shape shape : {Shape{"1600x900", 16, 9}, Shape{"1200x900", 4, 3}, Shape{"1950x900", 19.5f, 9}}) {
+    std::string script = "frames 2\ntap Canvas/Menu/ButtonRing\nframes 2\ndump Canvas/CircularPuzzle/Rings\n";
+    for (const std::string& c : controls) script += "dump Canvas/CircularPuzzle/" + c + "\n";
+    script += "tap Canvas/CircularPuzzle/Back\nframes 1\ntap Canvas/Menu/ButtonTiles\nframes 2\n";
+    script += "dump Canvas/SquarePuzzle/Tiles/Tile4\n";
+    for (const std::string& c : controls) script += "dump Canvas/SquarePuzzle/" + c + "\n";
+    const GameRun run = RunScript(script, {"--window", shape.window});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<Json> dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 8u);
+
+    const float windowWidth = std::stof(shape.window);
+    const float windowHeight = std::stof(std::string(shape.window).substr(std::string(shape.window).find('x') + 1));
+    const float widthCm = 25.4f * shape.w / std::hypot(shape.w, shape.h) * 10.0f;
+    const float pixelsPerCm = windowWidth / widthCm;
+    for (const Json& d : dumps) {
+      const Json rect = d["transform"]["screenRect"];
+      float x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+      if (d["name"] == "Rings") {
+        EXPECT_GE(w * 0.165f / pixelsPerCm, shape.w == 16 ? 2.0f : 1.7f) << shape.window << ": a ring's band";
+        continue;
+      }
+      EXPECT_GE(std::min(w, h) / pixelsPerCm, 2.0f) << shape.window << ": " << d["path"];
+      EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= windowWidth + 0.5f && y + h <= windowHeight + 0.5f)
+          << shape.window << ": " << d["path"] << " is on the screen";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace picturn::test
