@@ -25,6 +25,8 @@ struct PictureMedia {
   // Which of the three besides the picture have been asked for (an absent
   // one stays null, and is not asked for twice).
   bool videoLoaded = false, soundLoaded = false, voiceLoaded = false;
+  bool pictureLoaded = false;  // the picture has been asked for (null: it cannot be loaded)
+  bool boardPrepared = false;  // the puzzle has cut what it needs from the picture
 
   static std::string PicturePath(int32_t n) { return "puzzles/" + std::to_string(n); }
   static std::string VideoPath(int32_t n) { return "videos/" + std::to_string(n); }

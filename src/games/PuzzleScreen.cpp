@@ -84,7 +84,8 @@ bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {
       media.voice.reset();
       media.voiceLoaded = false;
     }
-    media.picture = preload.Load(PictureMedia::PicturePath(n));
+    if (!media.pictureLoaded) media.picture = preload.Load(PictureMedia::PicturePath(n));
+    media.pictureLoaded = true;
     if (media.picture && CanBuildFrom(*media.picture)) return true;
     world().log().Errorf("{}: the picture \"{}\" cannot be loaded; the next picture is served instead", Who(),
                          PictureMedia::PicturePath(n));
@@ -163,17 +164,29 @@ void PuzzleScreen::CreatePieces() {
 void PuzzleScreen::PrepareNext() {
   const int32_t n = PeekNextNumber();
   if (n == 0) return;
+  TexturePreload& preload = world().Get<TexturePreload>();
+  const std::string path = PictureMedia::PicturePath(n);
   if (!next_ || next_->number != n) {
-    TexturePreload& preload = world().Get<TexturePreload>();
     if (next_) preload.Forget(PictureMedia::PicturePath(next_->number));
     next_.emplace();
     next_->number = n;
     next_->language = Language();
-    preload.Request(PictureMedia::PicturePath(n));
+    preload.Request(path);
     return;
   }
-  // One medium a frame, so that no frame carries more than one of them.
-  next_->LoadOneMore(world());
+  // One step a frame, so that no frame carries more than one of them; the
+  // picture is taken once its decoding off the frame is done.
+  PictureMedia& next = *next_;
+  if (!next.pictureLoaded && (preload.Ready(path) || !TexturePreload::threaded())) {
+    next.picture = preload.Load(path);
+    next.pictureLoaded = true;
+    return;
+  }
+  if (next.LoadOneMore(world())) return;
+  if (next.pictureLoaded && !next.boardPrepared) {
+    if (next.picture && CanBuildFrom(*next.picture)) PrepareBoard(next.picture);
+    next.boardPrepared = true;
+  }
 }
 
 // ---- lifecycle

@@ -77,6 +77,9 @@ class PuzzleScreen : public Component {
   virtual void ClearBoard() {}   // after the number is taken: the tile puzzle removes its tiles
   virtual void BuildBoard(const std::shared_ptr<Texture>& picture) = 0;
   virtual void OnActivated() {}  // with the new empty list at activation
+  // Ahead of the set-up that will build from this picture: the tile puzzle
+  // cuts its tile textures here.
+  virtual void PrepareBoard(const std::shared_ptr<Texture>&) {}
   // Whether the puzzle can be built from this picture at all.
   virtual bool CanBuildFrom(const Texture&) const { return true; }
 

@@ -44,6 +44,27 @@ void SquarePuzzle::ClearBoard() {
   listTexture.clear();
 }
 
+std::vector<std::shared_ptr<Texture>> SquarePuzzle::CutTiles(const Texture& picture) const {
+  const int32_t pw = picture.width() / ROWS;
+  std::vector<std::shared_ptr<Texture>> tiles;
+  for (int32_t i = 0; i < ROWS; ++i) {
+    for (int32_t j = 0; j < COLUMNS; ++j) {
+      // A picture shorter than three tiles leaves the top of its top tiles clear.
+      auto texture = std::make_shared<Texture>(pw, pw);
+      const int32_t rows = std::clamp(picture.height() - j * pw, 0, pw);
+      if (rows > 0) texture->SetPixels(0, 0, pw, rows, picture.GetPixels(i * pw, j * pw, pw, rows));
+      texture->Apply();
+      tiles.push_back(std::move(texture));
+    }
+  }
+  return tiles;
+}
+
+void SquarePuzzle::PrepareBoard(const std::shared_ptr<Texture>& picture) {
+  preparedTiles_ = CutTiles(*picture);
+  preparedFrom_ = picture;
+}
+
 void SquarePuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {
   GameObject* tmpl = pieceToInstantiate.get();
   GameObject* container = tmpl ? tmpl->parent() : nullptr;
@@ -55,14 +76,12 @@ void SquarePuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {
   const int32_t pw = piece_width;
   const float side = static_cast<float>(pw);
   const Ref<SquarePuzzle> self(this);
+  listTexture = preparedFrom_ == picture ? std::move(preparedTiles_) : CutTiles(*picture);
+  preparedTiles_.clear();
+  preparedFrom_.reset();
   for (int32_t i = 0; i < ROWS; ++i) {
     for (int32_t j = 0; j < COLUMNS; ++j) {
-      // A picture shorter than three tiles leaves the top of its top tiles clear.
-      auto texture = std::make_shared<Texture>(pw, pw);
-      const int32_t rows = std::clamp(picture->height() - j * pw, 0, pw);
-      if (rows > 0) texture->SetPixels(0, 0, pw, rows, picture->GetPixels(i * pw, j * pw, pw, rows));
-      texture->Apply();
-      listTexture.push_back(texture);
+      const std::shared_ptr<Texture>& texture = listTexture[static_cast<size_t>(3 * i + j)];
 
       GameObject* tile = world().Instantiate(*tmpl, container);
       const int32_t slot = 3 * i + j;

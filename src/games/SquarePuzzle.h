@@ -37,7 +37,15 @@ class SquarePuzzle : public PuzzleScreen {
   void OnActivated() override { pieces.assign(ROWS * COLUMNS, nullptr); }
   void ClearBoard() override;
   void BuildBoard(const std::shared_ptr<Texture>& picture) override;
+  void PrepareBoard(const std::shared_ptr<Texture>& picture) override;
   bool CanBuildFrom(const Texture& picture) const override { return picture.width() >= ROWS; }
+
+ private:
+  // The nine tile textures of a picture, in building order.
+  std::vector<std::shared_ptr<Texture>> CutTiles(const Texture& picture) const;
+
+  std::shared_ptr<Texture> preparedFrom_;  // the picture the prepared tiles were cut from
+  std::vector<std::shared_ptr<Texture>> preparedTiles_;
 };
 
 }  // namespace picturn

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "game/PuzzleFixtures.h"
 #include "platform/media/VideoPlayer.h"
@@ -240,19 +242,26 @@ TEST_P(PuzzleFlow, AnAbsentSpokenLineOrVideoLeavesTheRewardSilentButItStillShows
   EXPECT_EQ(p->Playing("audios/" + std::to_string(p->flow().pictureNumber())), 1);
 }
 
-TEST_P(PuzzleFlow, TheNextPictureIsLoadedAheadOneMediumAFrame) {
+TEST_P(PuzzleFlow, TheNextPictureIsPreparedAheadOneStepAFrameAndTheSetUpTakesIt) {
   auto p = Make();
   p->Open();
   EXPECT_EQ(p->flow().prepared(), nullptr);
   p->Frames(1);
   ASSERT_NE(p->flow().prepared(), nullptr);
   EXPECT_EQ(p->flow().prepared()->number, p->flow().list.front());
-  p->Frames(3);
+  // The picture is decoded off the frame, in its own time.
+  for (int i = 0; i < 300 && !p->flow().prepared()->boardPrepared; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    p->Frames(1);
+  }
   const PictureMedia* next = p->flow().prepared();
-  EXPECT_TRUE(next->video && next->sound && next->voice);
+  EXPECT_TRUE(next->picture && next->video && next->sound && next->voice && next->boardPrepared);
+  const std::shared_ptr<Texture> picture = next->picture;
   const std::shared_ptr<AudioClip> sound = next->sound;
   p->flow().PressNextImage();
-  EXPECT_EQ(p->flow().audioVideo, sound) << "the set-up takes what was prepared";
+  EXPECT_EQ(p->flow().picture(), picture) << "the set-up takes what was prepared";
+  EXPECT_EQ(p->flow().audioVideo, sound);
+  EXPECT_EQ(p->flow().list.size(), 13u);
 }
 
 }  // namespace

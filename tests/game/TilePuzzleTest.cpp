@@ -3,6 +3,9 @@
 // end of the last turn, and the tiles' textures across pictures.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game/PuzzleFixtures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -39,6 +42,23 @@ TEST(TilePuzzle, A900PixelPictureIsCutIntoNineTilesOf300AndTile20IsItsBottomRigh
     const float a = p.Angle(slot);
     EXPECT_TRUE(a == 90.0f || a == 180.0f || a == 270.0f) << slot << ": " << a;
   }
+}
+
+TEST(TilePuzzle, TilesCutAheadAreTheSameAsTilesCutAtTheSetUp) {
+  TilePuzzle p(Coded(PictureFile::Coded900));
+  p.Open();
+  p.Frames(1);
+  ASSERT_NE(p.puzzle().prepared(), nullptr);
+  for (int i = 0; i < 300 && !p.puzzle().prepared()->boardPrepared; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    p.Frames(1);
+  }
+  ASSERT_TRUE(p.puzzle().prepared()->boardPrepared);
+  p.puzzle().PressNextImage();
+  ASSERT_EQ(p.puzzle().listTexture.size(), 9u);
+  const Texture& corner = *p.puzzle().listTexture[6];
+  EXPECT_EQ(corner.GetPixel(299, 0), CodedPixel(899, 0));
+  EXPECT_EQ(p.tile(6)->GetComponent<Image>()->sprite->texture().get(), &corner);
 }
 
 TEST(TilePuzzle, A1000PixelPictureGivesTilesOf333) {
