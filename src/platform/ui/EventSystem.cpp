@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -84,6 +85,10 @@ void EventSystem::Process() {
         if (auto* h = dynamic_cast<TextInputHandler*>(selected_.get())) h->OnTextInput(e.text.text);
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          if (e.key.repeat == 0) PressBackKey();
+          break;
+        }
         if (auto* h = dynamic_cast<TextInputHandler*>(selected_.get())) h->OnKeyDown(e.key.keysym.sym);
         break;
       default: break;
@@ -107,6 +112,26 @@ Component* EventSystem::HandlerAbove(Graphic* hit) const {
     for (size_t i = 0; i < g->componentCount(); ++i)
       if (Component* c = g->component(i); c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c)) return c;
   return nullptr;
+}
+
+namespace {
+
+void CollectBackButtons(GameObject& g, std::vector<Button*>& out) {
+  if (!g.activeSelf()) return;
+  for (size_t i = 0; i < g.componentCount(); ++i)
+    if (auto* b = dynamic_cast<Button*>(g.component(i)); b && b->backKey && b->isActiveAndEnabled()) out.push_back(b);
+  for (size_t i = 0; i < g.childCount(); ++i) CollectBackButtons(*g.child(i), out);
+}
+
+}  // namespace
+
+void EventSystem::PressBackKey() {
+  SetSelected(nullptr);  // the key ends typing first, as a tap elsewhere does
+  std::vector<Button*> buttons;
+  for (size_t i = 0; i < world_.rootCount(); ++i) CollectBackButtons(*world_.root(i), buttons);
+  // The topmost shown back button, the one drawn last, is the screen the child sees.
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if ((*it)->IsInteractable()) return (*it)->Click();
 }
 
 void EventSystem::SetSelected(Component* element) {

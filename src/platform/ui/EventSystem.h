@@ -4,7 +4,9 @@
 // ignored until it lifts, so a palm on the screen presses one thing, not
 // three. The one exception: a finger that rests on no control and has not
 // moved gives the pointer up to a new finger that presses a control, so a hand
-// holding the tablet's edge does not block the child's taps. A press goes to the topmost raycast target under the pointer (tested
+// holding the tablet's edge does not block the child's taps. Escape and the
+// phone's back key click the topmost shown button marked `backKey`, and do
+// nothing where no screen has one (the menu). A press goes to the topmost raycast target under the pointer (tested
 // against each element's rotated rectangle, last drawn first) and bubbles up
 // to the nearest handler; the release goes back to that handler, and a
 // release over the same handler is a click.
@@ -44,6 +46,7 @@ class EventSystem final : public WorldService {
   void Move(glm::vec2 at);
   Component* HandlerAbove(Graphic* hit) const;
   bool YieldsTo(glm::vec2 at) const;
+  void PressBackKey();
   glm::vec2 FromWindow(int x, int y) const;
 
   World& world_;
