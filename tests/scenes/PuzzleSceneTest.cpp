@@ -230,6 +230,24 @@ TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLan
   EXPECT_TRUE(looks[3].music);
 }
 
+TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
+  for (const std::string screen : {"CircularPuzzle", "SquarePuzzle"}) {
+    const std::string p = "Canvas/" + screen;
+    const GameRun run = RunScript(
+        "frames 2\ntap Canvas/Menu/" + std::string(screen == "CircularPuzzle" ? "ButtonRing" : "ButtonTiles") +
+        "\nframes 2\n"
+        "expect " + p + "/Solution Transform.localScale.0 == 0.3\n"
+        "pointer down " + p + "/Help -110 -110\n"  // the middle of a button hung from its top-right corner
+        "wait 0.5\n"
+        "expect " + p + "/Solution Transform.localScale.0 == 1\n"
+        "screenshot " + ShotsDir() + "/" + screen + "_help.png\n"
+        "pointer up\n"
+        "wait 0.5\n"
+        "expect " + p + "/Solution Transform.localScale.0 == 0.3\n");
+    EXPECT_EQ(run.exitCode, 0) << screen << "\n" << run.out << run.err;
+  }
+}
+
 TEST(PuzzleScene, AHeadlessRunWithoutASeedDealsTheSameBoardEveryTime) {
   const std::string script =
       "frames 2\ntap Canvas/Menu/ButtonRing\nframes 2\ndump Canvas/CircularPuzzle\n"
