@@ -141,6 +141,11 @@ int RunApp(int argc, char** argv) {
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     World world(wo);
+    // A headless run never leaves for a browser or a store: the link is only logged.
+    if (o.headless) {
+      world.application().SetOpenUrlHook(
+          [&world](std::string_view url) { world.log().Debugf("OpenURL {} (headless: nothing opened)", url); });
+    }
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {

@@ -44,4 +44,11 @@ std::string Application::Platform() const {
   }
 }
 
+bool Application::HandlesStoreLinks() const {
+  if (handlesStoreLinks_ >= 0) return handlesStoreLinks_ == 1;
+  return Platform() == "Android";
+}
+
+void Application::SetHandlesStoreLinks(bool handles) { handlesStoreLinks_ = handles ? 1 : 0; }
+
 }  // namespace picturn

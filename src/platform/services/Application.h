@@ -22,9 +22,15 @@ class Application {
   // "Linux", "Windows", "Mac OS X", "Android", "iOS", ...
   std::string Platform() const;
 
+  // Whether the device has an app store that opens "market://" links: the
+  // platform decides, unless a test or a build for a store device says so.
+  bool HandlesStoreLinks() const;
+  void SetHandlesStoreLinks(bool handles);
+
  private:
   Log& log_;
   std::function<void(std::string_view)> openUrlHook_;
+  int handlesStoreLinks_ = -1;  // -1: ask the platform
 };
 
 }  // namespace picturn
