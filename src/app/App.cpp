@@ -14,7 +14,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 #ifndef PICTURN_VERSION
 #define PICTURN_VERSION "dev"

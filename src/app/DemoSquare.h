@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 #include "platform/core/Component.h"
 
 namespace picturn {

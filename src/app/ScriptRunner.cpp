@@ -12,7 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/reflect/FieldTraits.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace picturn {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Asset.h"
+#include "platform/base/Asset.h"
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace picturn {
 

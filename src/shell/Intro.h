@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/media/AudioClip.h"
 #include "shell/SoundManager.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 

@@ -5,7 +5,7 @@
 // "off"; anything else stored there reads as on. The audio device silences
 // a switched-off category itself, so no other component needs to know.
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace picturn {
 

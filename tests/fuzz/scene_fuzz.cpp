@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/core/World.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   picturn::WorldOptions options;

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/media/AudioClip.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "shell/SoundManager.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"

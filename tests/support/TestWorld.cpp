@@ -4,7 +4,7 @@
 
 #include "app/Frame.h"
 #include "platform/core/Input.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace picturn::test {
 

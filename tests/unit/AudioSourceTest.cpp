@@ -3,7 +3,7 @@
 #include "platform/media/AudioDevice.h"
 #include "platform/media/AudioSource.h"
 #include "platform/reflect/FieldTraits.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/ScriptRunner.h"
 #include "platform/core/World.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "support/TestWorld.h"
 

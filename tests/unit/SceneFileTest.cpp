@@ -6,7 +6,7 @@
 
 #include "CoreTestTypes.h"
 #include "platform/core/Transform.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

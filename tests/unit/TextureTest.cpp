@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/Texture.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

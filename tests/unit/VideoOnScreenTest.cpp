@@ -9,7 +9,7 @@
 #include "platform/media/Texture.h"
 #include "platform/media/VideoClip.h"
 #include "platform/media/VideoPlayer.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/RawImage.h"
 #include "support/TestWorld.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "platform/media/VideoPlayer.h"
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

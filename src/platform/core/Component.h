@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/core/Name.h"
-#include "platform/core/Object.h"
+#include "platform/base/Name.h"
+#include "platform/base/Object.h"
 #include "platform/reflect/Reflect.h"
 
 namespace picturn {

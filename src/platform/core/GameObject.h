@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Name.h"
-#include "platform/core/Object.h"
-#include "platform/core/Value.h"
+#include "platform/base/Name.h"
+#include "platform/base/Object.h"
+#include "platform/base/Value.h"
 
 namespace picturn {
 

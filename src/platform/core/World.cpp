@@ -36,7 +36,11 @@ World::World(WorldOptions options)
   log_->SetConsole(options_.logToConsole);
   log_->SetCapture(options_.captureLog);
   prefs_ = std::make_unique<Prefs>(options_.prefsFile, *log_);
-  resources_ = std::make_unique<Resources>(*this, options_.assetsRoot);
+  resources_ = std::make_unique<Resources>(
+      *log_, options_.assetsRoot,
+      [this](const AssetKind& kind, const std::filesystem::path& file, std::string& error) {
+        return kind.load(*this, file, error);
+      });
   application_ = std::make_unique<Application>(*log_);
 }
 

@@ -14,8 +14,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Name.h"
-#include "platform/core/ObjectId.h"
+#include "platform/base/Name.h"
+#include "platform/base/ObjectId.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"

@@ -3,7 +3,7 @@
 // channel. One object per resource path: "the same clip" is this object.
 #include <memory>
 
-#include "platform/core/Asset.h"
+#include "platform/base/Asset.h"
 
 struct Mix_Chunk;
 

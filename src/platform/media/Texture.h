@@ -12,8 +12,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/Asset.h"
-#include "platform/core/Color.h"
+#include "platform/base/Asset.h"
+#include "platform/base/Color.h"
 #include "platform/reflect/FieldTraits.h"
 
 namespace picturn {

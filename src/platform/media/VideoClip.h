@@ -3,7 +3,7 @@
 // picture decodes; each player opens its own decoder on the file.
 #include <filesystem>
 
-#include "platform/core/Asset.h"
+#include "platform/base/Asset.h"
 
 namespace picturn {
 

@@ -4,7 +4,7 @@
 // by a callback shows its first picture in the same frame.
 #include <vector>
 
-#include "platform/core/ObjectId.h"
+#include "platform/base/ObjectId.h"
 #include "platform/core/World.h"
 
 namespace picturn {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/ObjectId.h"
+#include "platform/base/ObjectId.h"
 
 namespace picturn {
 

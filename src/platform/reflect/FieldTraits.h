@@ -14,10 +14,10 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Asset.h"
-#include "platform/core/Color.h"
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Asset.h"
+#include "platform/base/Color.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/reflect/Contexts.h"
 #include "platform/reflect/Enum.h"
 #include "platform/reflect/TypeInfo.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/core/Ref.h"
-#include "platform/core/Value.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
 #include "platform/reflect/TypeInfo.h"
 
 namespace picturn {

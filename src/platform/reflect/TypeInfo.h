@@ -12,8 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Name.h"
-#include "platform/core/Value.h"
+#include "platform/base/Name.h"
+#include "platform/base/Value.h"
 
 namespace picturn {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/World.h"
+#include "platform/services/Log.h"
 
 namespace picturn {
 
@@ -23,7 +23,8 @@ const AssetKind& TextAsset::Kind() {
   return kind;
 }
 
-Resources::Resources(World& world, std::filesystem::path root) : world_(world), root_(std::move(root)) {}
+Resources::Resources(Log& log, std::filesystem::path root, Loader loader)
+    : log_(log), root_(std::move(root)), loader_(std::move(loader)) {}
 
 std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view path) const {
   std::error_code ec;
@@ -44,19 +45,19 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   for (const auto& part : rel)
     if (part == "..") escapes = true;
   if (escapes) {
-    world_.log().Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
+    log_.Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
     return nullptr;
   }
 
   const std::filesystem::path file = Locate(kind, path);
   if (file.empty()) {
-    world_.log().Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+    log_.Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
     return nullptr;
   }
   std::string error;
-  std::shared_ptr<Asset> asset = kind.load(world_, file, error);
+  std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {
-    world_.log().Errorf("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+    log_.Errorf("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
                         error.empty() ? "unknown reason" : error);
     return nullptr;
   }

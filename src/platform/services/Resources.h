@@ -3,20 +3,25 @@
 // extensions of the wanted kind. The same path gives the same object until it
 // is unloaded; an absent or unreadable asset is nothing, with one error-log line.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/core/Asset.h"
+#include "platform/base/Asset.h"
 
 namespace picturn {
 
-class World;
+class Log;
 
 class Resources {
  public:
-  Resources(World& world, std::filesystem::path root);
+  // Turns a located file into an asset of its kind; the World gives each kind's
+  // loader what it needs (the audio device, the renderer) without this knowing it.
+  using Loader = std::function<std::shared_ptr<Asset>(const AssetKind&, const std::filesystem::path& file,
+                                                      std::string& error)>;
+  Resources(Log& log, std::filesystem::path root, Loader loader);
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -33,8 +38,9 @@ class Resources {
   void UnloadAll() { cache_.clear(); }
 
  private:
-  World& world_;
+  Log& log_;
   std::filesystem::path root_;
+  Loader loader_;
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
 };
 

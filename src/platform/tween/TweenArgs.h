@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Value.h"
+#include "platform/base/Value.h"
 
 namespace picturn {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/ObjectId.h"
-#include "platform/core/Value.h"
+#include "platform/base/ObjectId.h"
+#include "platform/base/Value.h"
 #include "platform/core/World.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenArgs.h"

@@ -10,7 +10,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/core/World.h"
 #include "platform/ui/PointerEvents.h"
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 #include "platform/core/Component.h"
 
 namespace picturn {

@@ -5,8 +5,8 @@
 // to digits. Shows its text in its text label and the placeholder while empty.
 #include <string>
 
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Selectable.h"
 
 namespace picturn {

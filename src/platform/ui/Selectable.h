@@ -3,9 +3,9 @@
 // interactable flag, a target graphic, and the tint that graphic takes when
 // the control is normal, held down or disabled. The pointer state machine is
 // kept here, apart from any drawing.
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace picturn {

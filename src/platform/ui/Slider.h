@@ -3,8 +3,8 @@
 // the range (and rounded with wholeNumbers) on every set; the fill covers
 // the bar up to the value and the handle sits at it. Pressing or dragging on
 // the bar sets the value under the pointer.
-#include "platform/core/Event.h"
-#include "platform/core/Ref.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Selectable.h"
 
 namespace picturn {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 
 namespace picturn {
 

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <glm/vec2.hpp>
 
-#include "platform/core/Color.h"
+#include "platform/base/Color.h"
 
 namespace picturn {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Name.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Value.h"
+#include "platform/base/Name.h"
+#include "platform/base/Ref.h"
+#include "platform/base/Value.h"
 
 namespace picturn {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/ObjectId.h"
+#include "platform/base/ObjectId.h"
 
 namespace picturn {
 

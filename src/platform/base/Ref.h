@@ -1,7 +1,7 @@
 #pragma once
 // A reference to a scene object or component that turns empty when its target
 // is destroyed: what component fields, tweens and events hold.
-#include "platform/core/Object.h"
+#include "platform/base/Object.h"
 
 namespace picturn {
 

@@ -8,8 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/core/Color.h"
-#include "platform/core/ObjectId.h"
+#include "platform/base/Color.h"
+#include "platform/base/ObjectId.h"
 
 namespace picturn {
 

@@ -1,4 +1,4 @@
-#include "platform/core/Name.h"
+#include "platform/base/Name.h"
 
 #include <deque>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/core/Event.h"
+#include "platform/base/Event.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"

@@ -1,4 +1,4 @@
-#include "platform/reflect/Scene.h"
+#include "platform/core/Scene.h"
 
 #include <fstream>
 #include <sstream>
