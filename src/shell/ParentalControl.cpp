@@ -10,6 +10,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "shell/SoundManager.h"
+#include "tweens/UIAlphaTween.h"
 
 namespace picturn {
 
@@ -76,8 +77,22 @@ void ParentalControl::Close() {
 
 void ParentalControl::OnReverseCompleted() { gameObject().SetActive(false); }
 
-void ParentalControl::PlayFade() { gameObject().SendMessage("PlayTween"); }
-void ParentalControl::ReverseFade() { gameObject().SendMessage("ReverseTween"); }
+UIAlphaTween* ParentalControl::Fade() {
+  UIAlphaTween* fade = GetComponent<UIAlphaTween>();
+  if (!fade && !reportedNoFade_) {
+    world().log().Errorf("ParentalControl on {}: no UIAlphaTween on the gate to fade it", gameObject().Path());
+    reportedNoFade_ = true;
+  }
+  return fade;
+}
+
+void ParentalControl::PlayFade() {
+  if (UIAlphaTween* fade = Fade()) fade->PlayTween();
+}
+
+void ParentalControl::ReverseFade() {
+  if (UIAlphaTween* fade = Fade()) fade->ReverseTween();
+}
 
 void ParentalControl::PressDigit(int32_t digit) {
   if (digit < 0 || digit > 9) {

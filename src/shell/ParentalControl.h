@@ -24,6 +24,7 @@ class GameObject;
 class Text;
 class InputField;
 class SoundManager;
+class UIAlphaTween;
 
 class ParentalControl : public Component, public TextInputHandler {
   PICTURN_TYPE(ParentalControl, Component)
@@ -58,6 +59,7 @@ class ParentalControl : public Component, public TextInputHandler {
 
  private:
   float Alpha() const;
+  UIAlphaTween* Fade();
   void PlayFade();
   void ReverseFade();
   void TakeKeys();
@@ -67,6 +69,7 @@ class ParentalControl : public Component, public TextInputHandler {
   int32_t value3_ = 0;
   Ref<GameObject> screenToOpen;
   std::function<void()> correctAnswer;
+  bool reportedNoFade_ = false;
 };
 
 }  // namespace picturn
