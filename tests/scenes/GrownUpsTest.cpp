@@ -142,7 +142,7 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
       {"--prefs", prefs});
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 
-  for (const char* shot : {"gate_es.png", "options_es.png", "options_en.png", "menu_en.png"})
+  for (const char* shot : {"gate_es.png", "options_es.png", "options_en.png", "menu_en_after_options.png"})
     EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/" + shot)) << shot;
 }
 
