@@ -128,9 +128,7 @@ void ParentalControl::OnKeyDown(SDL_Keycode key) {
     case SDLK_BACKSPACE: return DeleteDigit();
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return ValidateOperation();
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Close();
-    default: break;
+    default: break;  // Escape and the back key click the gate's close button, its way back
   }
 }
 
