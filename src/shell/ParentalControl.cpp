@@ -115,6 +115,11 @@ void ParentalControl::DeleteDigit() {
   TakeKeys();
 }
 
+// A tap beside the pad leaves nothing selected: the gate takes the keys back.
+void ParentalControl::Update() {
+  if (!world().Get<EventSystem>().selected()) TakeKeys();
+}
+
 // A tap on the pad takes the selection from the gate; the pad gives it back.
 void ParentalControl::TakeKeys() {
   if (isActiveAndEnabled()) world().Get<EventSystem>().SetSelected(this);

@@ -56,6 +56,7 @@ class ParentalControl : public Component, public TextInputHandler {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
  private:
   float Alpha() const;
