@@ -7,8 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzInputSize.h"
 #include "localisation/TranslationFile.h"
 #include "platform/ui/TextMarkup.h"
+
+// Room for translation files of a megabyte, far larger than the game's own.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  picturn::fuzz::DefaultMaxLen(argc, argv, 1 << 20);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
