@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include "app/AdCommands.h"
 #include "app/Frame.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
@@ -37,6 +38,7 @@ struct Options {
   std::string screenshot;
   std::string window = "1280x720";
   bool fullscreen = false;
+  std::string platform;
 };
 
 constexpr int kMinWindow = 64;
@@ -165,6 +167,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "save the last of the --frames N frames as PNG");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+  cli.add_option("--platform", o.platform, "run as if on this platform (\"iOS\", \"Android\"); default: this system");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -249,6 +252,7 @@ int RunApp(int argc, char** argv) {
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     World world(wo);
+    if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
     if (o.headless) {
       world.application().SetOpenUrlHook(
@@ -262,6 +266,7 @@ int RunApp(int argc, char** argv) {
     } else if (!o.script.empty()) {
       ScriptRunner runner(world, *backend, std::cout, std::cerr);
       AddInputCommands(runner);
+      AddAdCommands(runner);
       code = runner.Run(scriptText, o.script);
     } else {
       // Until the last of --frames, or until the window closes or the game is

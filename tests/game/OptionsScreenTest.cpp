@@ -49,16 +49,18 @@ TEST(OptionsScreen, TheStoreLinkIsThePrefixAndThePublisherIdAndNothingElse) {
 
 TEST(OptionsScreen, TheStoreLinkWhereAnAppStoreTakesItElseItsWebPageAndWhichIsLogged) {
   struct Case {
-    bool store;
+    const char* platform;
     std::string url;
     const char* logged;
   };
-  const Case cases[] = {{true, OptionsScreen::StoreLink(), "store listing"},
-                        {false, OptionsScreen::StoreWebPage(), "web page"}};
+  const Case cases[] = {{"Android", OptionsScreen::StoreLink(), "store listing"},
+                        {"Linux", OptionsScreen::StoreWebPage(), "web page"},
+                        {"iOS", OptionsScreen::StoreWebPage(), "web page"},
+                        {"Emscripten", OptionsScreen::StoreWebPage(), "web page"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     Links l;
-    l.world().application().SetHandlesStoreLinks(c.store);
+    l.world().application().SetPlatform(c.platform);
     l.screen().OpenMarketApps();
     EXPECT_EQ(l.opened, std::vector<std::string>{c.url});
     const auto& debug = l.world().log().DebugLines();

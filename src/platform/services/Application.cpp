@@ -36,7 +36,10 @@ void Application::OpenURL(std::string_view url) {
   }
 }
 
+void Application::SetPlatform(std::string name) { platform_ = std::move(name); }
+
 std::string Application::Platform() const {
+  if (!platform_.empty()) return platform_;
   try {
     return SDL_GetPlatform();
   } catch (...) {
@@ -44,11 +47,6 @@ std::string Application::Platform() const {
   }
 }
 
-bool Application::HandlesStoreLinks() const {
-  if (handlesStoreLinks_ >= 0) return handlesStoreLinks_ == 1;
-  return Platform() == "Android";
-}
-
-void Application::SetHandlesStoreLinks(bool handles) { handlesStoreLinks_ = handles ? 1 : 0; }
+bool Application::HandlesStoreLinks() const { return Platform() == "Android"; }
 
 }  // namespace picturn

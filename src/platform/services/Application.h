@@ -19,18 +19,19 @@ class Application {
   void OpenURL(std::string_view url);
   void SetOpenUrlHook(std::function<void(std::string_view)> hook);
 
-  // "Linux", "Windows", "Mac OS X", "Android", "iOS", ...
+  // "Linux", "Windows", "Mac OS X", "Android", "iOS", ...: the system's own
+  // name, or the one set with SetPlatform.
   std::string Platform() const;
+  // Plays another platform (a test running as "iOS"); empty gives the system's back.
+  void SetPlatform(std::string name);
 
-  // Whether the device has an app store that opens "market://" links: the
-  // platform decides, unless a test or a build for a store device says so.
+  // Whether the device has an app store that opens "market://" links.
   bool HandlesStoreLinks() const;
-  void SetHandlesStoreLinks(bool handles);
 
  private:
   Log& log_;
   std::function<void(std::string_view)> openUrlHook_;
-  int handlesStoreLinks_ = -1;  // -1: ask the platform
+  std::string platform_;
 };
 
 }  // namespace picturn
