@@ -262,6 +262,11 @@ int RunApp(int argc, char** argv) {
     World world(wo);
     if (!o.stats.empty()) world.Get<FrameStats>();
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
+    // A headless run never leaves for a browser or a store: the link is only logged.
+    if (o.headless) {
+      world.application().SetOpenUrlHook(
+          [&world](std::string_view url) { world.log().Debugf("OpenURL {} (headless: nothing opened)", url); });
+    }
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {

@@ -30,6 +30,9 @@ class Intro : public Component {
   AssetRef<AudioClip> puzzleSquare_es;
   AssetRef<AudioClip> puzzleSquare_en;
   Ref<SoundManager> soundManager;
+  // Optional: the language's own name, spoken in it, after a switch to it.
+  std::shared_ptr<AudioClip> audioLanguage_es;
+  std::shared_ptr<AudioClip> audioLanguage_en;
 
   void ChangeLanguageToEnglish();
   void ChangeLanguageToSpanish();
@@ -46,6 +49,9 @@ class Intro : public Component {
   std::shared_ptr<AudioClip> Clip(Role role, std::string_view code) const;
   void Play(const std::shared_ptr<AudioClip>& clip);
   static void SetActive(const Ref<GameObject>& object, bool active);
+  // After a switch: the labels showing take the new language, and the
+  // language's name is spoken if the scene gives a clip for it.
+  void LanguageChanged(const std::shared_ptr<AudioClip>& spokenName);
 
   std::shared_ptr<AudioClip> actualWelcomeAudio_;
 };

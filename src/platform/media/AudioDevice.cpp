@@ -229,6 +229,14 @@ void AudioDevice::SetVolume(int channel, float volume) {
   Mix_Volume(channel, Volume128(volume));
 }
 
+void AudioDevice::SetCategoryMuted(AudioCategory category, bool muted) {
+  (category == AudioCategory::Music ? mutedMusic_ : mutedSound_) = muted;
+}
+
+bool AudioDevice::CategoryMuted(AudioCategory category) const {
+  return category == AudioCategory::Music ? mutedMusic_ : mutedSound_;
+}
+
 void AudioDevice::Pause(int channel, bool paused) {
   if (channel < 0) return;
   if (!simulated_) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/media/AudioSource.h"
 
 struct Mix_Chunk;
 
@@ -79,6 +80,11 @@ class AudioDevice final : public WorldService {
   void SetVolume(int channel, float volume);
   void Pause(int channel, bool paused);
 
+  // A category turned off is silent on every source of it from the next
+  // frame on (each source applies its volume once a frame).
+  void SetCategoryMuted(AudioCategory category, bool muted);
+  bool CategoryMuted(AudioCategory category) const;
+
  private:
   struct SimulatedChannel {
     bool playing = false;
@@ -97,6 +103,8 @@ class AudioDevice final : public WorldService {
   std::shared_ptr<MixerSession> session_;
   std::vector<int> owned_;
   std::vector<std::pair<int, SimulatedChannel>> sim_;
+  bool mutedMusic_ = false;
+  bool mutedSound_ = false;
 };
 
 }  // namespace picturn
