@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include "app/BrowserLoop.h"
 #include "app/Frame.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
@@ -140,7 +141,8 @@ int RunApp(int argc, char** argv) {
     wo.seed = o.seed;
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
-    World world(wo);
+    auto owned = std::make_unique<World>(wo);
+    World& world = *owned;
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {
@@ -151,6 +153,9 @@ int RunApp(int argc, char** argv) {
       AddInputCommands(runner);
       code = runner.Run(scriptText, o.script);
     } else {
+#ifdef __EMSCRIPTEN__
+      RunFramesInBrowser(std::move(backend), std::move(owned));
+#endif
       int frame = 0;
       const auto lastFrame = [&] { return o.frames >= 0 && frame + 1 >= o.frames; };
       while (o.frames != 0) {
