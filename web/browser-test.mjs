@@ -181,6 +181,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 let browser;
 try {
   // Chromium refuses its sandbox to root, as in containers.
+  // WebGL drawn on the CPU: there is no GPU here.
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
@@ -222,7 +223,8 @@ try {
     figures.menuPixelsDifferingFromNative = diff.share;
   }
 
-  // 2. Sound waits for the first touch, as browsers require; then it plays.
+  // 2. Sound runs once the child has touched the page. (Headless Chromium
+  // lets sound play before any touch, so the waiting itself is not seen here.)
   const audioBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
   await tap(page, 'Canvas/Menu/LanguageEs');
   check(await waitActive(page, 'Canvas/Menu/LanguageEn'), 'a tap on the language button switches to English');
@@ -262,6 +264,23 @@ try {
 
   const errors = await page.evaluate(() => window.picturnStats.errors);
   check(errors.length === 0, 'the game logged no error', errors.join(' | '));
+  await page.close();
+
+  // 5. The phone turned sideways, as the game is meant to be held.
+  const sideways = await browser.newContext({
+    viewport: { width: phone.height, height: phone.width },
+    deviceScaleFactor: phone.ratio,
+    hasTouch: true,
+    isMobile: true,
+  });
+  ({ page } = await openGame(sideways, url));
+  await nextFrames(page, 30);
+  await page.screenshot({ path: path.join(shots, 'menu_sideways.png') });
+  await tap(page, 'Canvas/Menu/ButtonRing');
+  check(await waitActive(page, 'Canvas/CircularPuzzle'), 'sideways, a tap on the ring button opens the ring puzzle');
+  await nextFrames(page, 30);
+  await page.screenshot({ path: path.join(shots, 'puzzle_rings_sideways.png') });
+  await sideways.close();
   await writeFile(path.join(shots, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   if (failures) console.error(logs.join('\n'));
 } catch (e) {
