@@ -234,6 +234,20 @@ try {
   await nextFrames(page, 10);
   await page.screenshot({ path: path.join(shots, 'menu_en.png') });
 
+  // The rewards arrive while the child is on the menu.
+  let rewards = true;
+  try {
+    await page.waitForFunction(() => window.picturnStats.rewardsMs !== null, null, { timeout: 60000 });
+  } catch {
+    rewards = false;
+  }
+  const videos = await page.evaluate(() => {
+    const folder = Module.FS.analyzePath('/assets/resources/videos');
+    return folder.exists ? Module.FS.readdir(folder.path).filter((n) => n.endsWith('.webm')).length : 0;
+  });
+  check(rewards && videos > 0, 'the reward videos arrive after the menu shows', `${videos} videos`);
+  figures.rewardsLoadedMs = Math.round(await page.evaluate(() => window.picturnStats.rewardsMs));
+
   // 3. The choice survives a reload: it is kept in the browser's storage.
   await page.close();
   ({ page, logs } = await openGame(context, url));

@@ -5,7 +5,7 @@
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const fill = document.getElementById('fill');
-  const stats = { firstFrameMs: null, frames: 0, errors: [] };
+  const stats = { firstFrameMs: null, rewardsMs: null, frames: 0, errors: [] };
   window.picturnStats = stats;
 
   // The window is the screen in CSS pixels; the game draws it at the device's
@@ -37,6 +37,17 @@
   }
   canvas.addEventListener('touchend', fillScreen, { once: true });
 
+  // The rewards come once the menu shows; their loader tells it is done by
+  // releasing the last thing the game's file system waited for.
+  let rewardsAsked = false;
+  function loadRewards() {
+    rewardsAsked = true;
+    const script = document.createElement('script');
+    script.src = 'picturn-rewards.js';
+    script.onerror = () => stats.errors.push('[error] the rewards package cannot be loaded');
+    document.body.appendChild(script);
+  }
+
   window.Module = {
     canvas: canvas,
     arguments: args,
@@ -50,6 +61,9 @@
       const m = /\(([0-9.]+)\/([0-9.]+)\)/.exec(text || '');
       if (m) progress(Number(m[1]), Number(m[2]));
     },
+    monitorRunDependencies: (left) => {
+      if (rewardsAsked && left === 0 && stats.rewardsMs === null) stats.rewardsMs = performance.now();
+    },
     onAbort: (what) => {
       stats.errors.push('abort: ' + what);
       loading.classList.add('failed');
@@ -62,6 +76,7 @@
         loading.style.pointerEvents = 'none';
         setTimeout(() => loading.remove(), 300);
         canvas.focus();
+        loadRewards();
       }
     },
   };
