@@ -37,9 +37,19 @@ struct Options {
   bool fullscreen = false;
 };
 
-// The assets folder: given, or the one beside the program's source tree, or ./assets.
+// The assets folder: given; or, for an installed game, the content installed
+// beside the program's bin folder, wherever it is run from; or the program's
+// source tree; or ./assets.
 std::filesystem::path FindAssets(const std::string& given) {
   if (!given.empty()) return given;
+#ifdef PICTURN_INSTALLED_ASSETS
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed = std::filesystem::path(base) / ".." / PICTURN_INSTALLED_ASSETS;
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+  }
+#endif
 #ifdef PICTURN_ASSETS_DIR
   if (std::filesystem::is_directory(PICTURN_ASSETS_DIR)) return PICTURN_ASSETS_DIR;
 #endif

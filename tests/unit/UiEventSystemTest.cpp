@@ -173,6 +173,69 @@ TEST_F(UiEventSystemTest, ASecondFingerDoesNothingWhileTheFirstIsDown) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"Left", "Right"}));
 }
 
+TEST_F(UiEventSystemTest, AFingerRestingOnNoControlGivesWayToATapOnOne) {
+  ButtonAt("Right", {300, 0}, {200, 200});
+  struct Case {
+    const char* what;
+    float wander;  // how far the resting finger moves before the tap
+    bool taken;
+  };
+  for (const Case& c : {Case{"still", 0, true}, Case{"a tremble", 8, true}, Case{"a drag", 60, false}}) {
+    clicks.clear();
+    Finger(SDL_FINGERDOWN, 7, 20, 700);  // a hand on the tablet's edge
+    if (c.wander > 0) Finger(SDL_FINGERMOTION, 7, 20 + c.wander, 700);
+    Finger(SDL_FINGERDOWN, 8, 940, 360);
+    Finger(SDL_FINGERUP, 8, 940, 360);
+    Finger(SDL_FINGERUP, 7, 20, 700);
+    EXPECT_EQ(clicks.size(), c.taken ? 1u : 0u) << c.what;
+  }
+  // The old finger lifting later does not end the new press.
+  clicks.clear();
+  Finger(SDL_FINGERDOWN, 7, 20, 700);
+  Finger(SDL_FINGERDOWN, 8, 940, 360);
+  Finger(SDL_FINGERUP, 7, 20, 700);
+  Finger(SDL_FINGERUP, 8, 940, 360);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
+}
+
+TEST_F(UiEventSystemTest, AControlAnswersThePressInItsFrameAndTheReleaseWhereverItComes) {
+  Button* b = ButtonAt("B", {0, 0}, {100, 100});
+  std::vector<std::string> seen;
+  b->onPress.AddListener([&] { seen.push_back("press"); });
+  b->onRelease.AddListener([&] { seen.push_back("release"); });
+  Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+  EXPECT_EQ(seen, std::vector<std::string>{"press"});
+  Mouse(SDL_MOUSEBUTTONUP, 100, 100);  // slid off: no click, but the press ends
+  EXPECT_EQ(seen, (std::vector<std::string>{"press", "release"}));
+  Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+  b->gameObject().SetActive(false);  // hidden while held
+  EXPECT_EQ(seen.back(), "release");
+  Mouse(SDL_MOUSEBUTTONUP, 640, 360);
+  b->gameObject().SetActive(true);
+  b->SetInteractable(false);
+  Tap(640, 360);
+  EXPECT_EQ(seen.size(), 4u);  // a disabled control answers nothing
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UiEventSystemTest, TheBackKeyClicksTheShownBackButtonAndNothingWhereThereIsNone) {
+  const auto key = [this](SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    Send(e);
+  };
+  GameObject* screen = Box("Screen", {0, 0}, {1280, 720});
+  ButtonAt("Back", {-500, 250}, {150, 150}, screen)->backKey = true;
+  ButtonAt("Next", {500, 250}, {150, 150}, screen);
+  key(SDLK_ESCAPE);
+  key(SDLK_AC_BACK);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Back", "Back"}));
+  screen->SetActive(false);  // the menu: no back button shown
+  key(SDLK_ESCAPE);
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
 TEST_F(UiEventSystemTest, AButtonTintsItsGraphicWhileHeldAndAListenerMayDestroyIt) {
   Button* b = ButtonAt("B", {0, 0}, {100, 100});
   b->onClick.AddListener([&] { world.DestroyImmediate(&b->gameObject()); });

@@ -82,7 +82,9 @@ class World {
   }
 
   // ---- the steps of a frame, called in order by the app's frame function
-  void BeginFrame(double realSeconds) { time_.BeginFrame(realSeconds); }
+  // While the game is away (in the background, or its window without focus)
+  // the clock stands still, so tweens, delayed calls and videos wait too.
+  void BeginFrame(double realSeconds) { time_.BeginFrame(paused_ ? 0.0 : realSeconds); }
   void RunStartAndUpdate();
   void RunDelayedCalls();
   void Render(RenderContext& context);

@@ -7,10 +7,12 @@ namespace picturn {
 PICTURN_REGISTER(Button)
 
 void Button::Describe(TypeBuilder<Button>& t) {
-  t.Field("onClick", &Button::onClick).Field("clickCount", &Button::clickCount);
+  t.Field("onClick", &Button::onClick).Field("clickCount", &Button::clickCount).Field("backKey", &Button::backKey);
 }
 
-void Button::OnPointerClick(const PointerEventData&) {
+void Button::OnPointerClick(const PointerEventData&) { Click(); }
+
+void Button::Click() {
   if (!IsInteractable()) return;
   ++clickCount;
   onClick.Invoke();

@@ -1,8 +1,11 @@
 #include "platform/ui/EventSystem.h"
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -63,7 +66,7 @@ void EventSystem::Process() {
         Move(FromWindow(e.motion.x, e.motion.y));
         break;
       case SDL_FINGERDOWN:
-        if (down_) break;  // a second finger while the first is down
+        if (down_ && !YieldsTo({e.tfinger.x * size.x, e.tfinger.y * size.y})) break;
         down_ = true;
         fromFinger_ = true;
         touch_ = e.tfinger.touchId;
@@ -82,6 +85,10 @@ void EventSystem::Process() {
         if (auto* h = dynamic_cast<TextInputHandler*>(selected_.get())) h->OnTextInput(e.text.text);
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          if (e.key.repeat == 0) PressBackKey();
+          break;
+        }
         if (auto* h = dynamic_cast<TextInputHandler*>(selected_.get())) h->OnKeyDown(e.key.keysym.sym);
         break;
       default: break;
@@ -107,6 +114,26 @@ Component* EventSystem::HandlerAbove(Graphic* hit) const {
   return nullptr;
 }
 
+namespace {
+
+void CollectBackButtons(GameObject& g, std::vector<Button*>& out) {
+  if (!g.activeSelf()) return;
+  for (size_t i = 0; i < g.componentCount(); ++i)
+    if (auto* b = dynamic_cast<Button*>(g.component(i)); b && b->backKey && b->isActiveAndEnabled()) out.push_back(b);
+  for (size_t i = 0; i < g.childCount(); ++i) CollectBackButtons(*g.child(i), out);
+}
+
+}  // namespace
+
+void EventSystem::PressBackKey() {
+  SetSelected(nullptr);  // the key ends typing first, as a tap elsewhere does
+  std::vector<Button*> buttons;
+  for (size_t i = 0; i < world_.rootCount(); ++i) CollectBackButtons(*world_.root(i), buttons);
+  // The topmost shown back button, the one drawn last, is the screen the child sees.
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if ((*it)->IsInteractable()) return (*it)->Click();
+}
+
 void EventSystem::SetSelected(Component* element) {
   if (selected_.get() == element) return;
   Component* old = selected_.get();
@@ -117,6 +144,7 @@ void EventSystem::SetSelected(Component* element) {
 
 void EventSystem::Press(glm::vec2 at) {
   position_ = pressPosition_ = at;
+  moved_ = false;
   Component* handler = HandlerAbove(Raycast(at));
   // A press anywhere but on the selected element ends its editing.
   if (selected_ && selected_.get() != handler) SetSelected(nullptr);
@@ -139,9 +167,17 @@ void EventSystem::Release(glm::vec2 at) {
   }
 }
 
+bool EventSystem::YieldsTo(glm::vec2 at) const {
+  // A finger resting on the edge of the tablet, on no control, must not block
+  // the child's taps; one that presses or drags something keeps the pointer.
+  if (pressed_ || moved_) return false;
+  return HandlerAbove(Raycast(at)) != nullptr;
+}
+
 void EventSystem::Move(glm::vec2 at) {
   position_ = at;
   if (!down_) return;
+  if (glm::distance(at, pressPosition_) > kRestingSlop) moved_ = true;
   if (auto* h = dynamic_cast<PointerHandler*>(pressed_.get()); h && pressed_->isActiveAndEnabled())
     h->OnDrag({at, pressPosition_, fromFinger_ ? int64_t(finger_) : -1});
 }

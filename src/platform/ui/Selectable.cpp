@@ -14,7 +14,9 @@ void Selectable::Describe(TypeBuilder<Selectable>& t) {
       .Field("targetGraphic", &Selectable::targetGraphic)
       .Field("normalColor", &Selectable::normalColor)
       .Field("pressedColor", &Selectable::pressedColor)
-      .Field("disabledColor", &Selectable::disabledColor);
+      .Field("disabledColor", &Selectable::disabledColor)
+      .Field("onPress", &Selectable::onPress)
+      .Field("onRelease", &Selectable::onRelease);
 }
 
 void Selectable::Awake() {
@@ -32,15 +34,22 @@ bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::I
 void Selectable::OnPointerDown(const PointerEventData&) {
   pressed_ = IsInteractable();
   ApplyTint();
+  if (pressed_) onPress.Invoke();
 }
 
 void Selectable::OnPointerUp(const PointerEventData&) {
-  pressed_ = false;
+  EndPress();
   ApplyTint();
 }
 
-void Selectable::OnDisable() {
+void Selectable::EndPress() {
+  if (!pressed_) return;
   pressed_ = false;
+  onRelease.Invoke();
+}
+
+void Selectable::OnDisable() {
+  EndPress();
   if (Graphic* g = targetGraphic.get()) g->SetStateTint(Color::White());
 }
 

@@ -4,6 +4,7 @@
 // the control is normal, held down or disabled. The pointer state machine is
 // kept here, apart from any drawing.
 #include "platform/base/Color.h"
+#include "platform/base/Event.h"
 #include "platform/core/Component.h"
 #include "platform/base/Ref.h"
 #include "platform/ui/PointerEvents.h"
@@ -22,6 +23,11 @@ class Selectable : public Component, public PointerHandler {
   Color normalColor = Color::White();
   Color pressedColor = Color::FromBytes(200, 200, 200);
   Color disabledColor = Color::FromBytes(200, 200, 200, 128);
+  // Raised in the frame an interactable control is pressed, and when that
+  // press ends (released anywhere, or the control hidden): where a scene wires
+  // the tap sound and the squash that every control answers a finger with.
+  Event onPress;
+  Event onRelease;
 
   // Its own flag and every canvas group above.
   bool IsInteractable() const;
@@ -38,6 +44,7 @@ class Selectable : public Component, public PointerHandler {
   void ApplyTint();
 
  private:
+  void EndPress();
   bool interactable_ = true;
   bool pressed_ = false;
 };
