@@ -223,6 +223,20 @@ try {
     figures.menuPixelsDifferingFromNative = diff.share;
   }
 
+  // Upper case by each language's rules, from the browser.
+  const upper = [
+    ['canción', 'es', 'CANCIÓN'],
+    ['istanbul', 'tr', 'İSTANBUL'],
+    ['straße', 'de', 'STRASSE'],
+    ['ἀρετή', 'el', 'ΑΡΕΤΗ'],
+    ['ﬁn', 'en', 'FIN'],
+    ['ijs', 'nl', 'IJS'],
+  ];
+  for (const [text, locale, expected] of upper) {
+    const got = await page.evaluate(([t, l]) => Module.ccall('picturn_upper', 'string', ['string', 'string'], [t, l]), [text, locale]);
+    check(got === expected, `upper case of "${text}" in ${locale}`, got);
+  }
+
   // 2. Sound runs once the child has touched the page. (Headless Chromium
   // lets sound play before any touch, so the waiting itself is not seen here.)
   const audioBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));

@@ -9,6 +9,7 @@
 
 #include "app/Frame.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/TextMarkup.h"
 
 namespace picturn {
 namespace {
@@ -55,5 +56,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* picturn_dump(const char* path) {
                                                                     nlohmann::json::error_handler_t::replace);
   }
   return text.c_str();
+}
+
+// Text in upper case by the rules of a language, as labels get it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* picturn_upper(const char* text, const char* locale) {
+  static std::string upper;
+  upper = picturn::ToUpperForLocale(text ? text : "", locale ? locale : "");
+  return upper.c_str();
 }
 #endif
