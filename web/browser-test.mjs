@@ -282,6 +282,9 @@ try {
   const f1 = await frames(page);
   const t1 = await page.evaluate(() => performance.now());
   figures.framesPerSecondInPuzzle = Math.round((10 * (f1 - f0) * 1000) / (t1 - t0)) / 10;
+  const cost = (await page.evaluate((n) => window.picturnStats.frameMs.slice(-n), f1 - f0)).sort((a, b) => a - b);
+  const at = (q) => Math.round(100 * cost[Math.min(cost.length - 1, Math.floor(q * cost.length))]) / 100;
+  figures.gameMsPerFrameInPuzzle = { p50: at(0.5), p99: at(0.99) };
 
   await tap(page, 'Canvas/SquarePuzzle/Back');
   check(await waitActive(page, 'Canvas/Menu'), 'the back button returns to the menu');

@@ -5,7 +5,8 @@
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const fill = document.getElementById('fill');
-  const stats = { firstFrameMs: null, rewardsMs: null, frames: 0, errors: [] };
+  // frameMs: the game's own time of each of the last frames, drawing calls included.
+  const stats = { firstFrameMs: null, rewardsMs: null, frames: 0, frameMs: [], errors: [] };
   window.picturnStats = stats;
 
   // The window is the screen in CSS pixels; the game draws it at the device's
@@ -69,7 +70,9 @@
       loading.classList.add('failed');
     },
     // Called by the game after each frame it draws.
-    picturnFrame: () => {
+    picturnFrame: (ms) => {
+      stats.frameMs.push(ms);
+      if (stats.frameMs.length > 600) stats.frameMs.shift();
       if (stats.frames++ === 0) {
         stats.firstFrameMs = performance.now();
         loading.style.opacity = '0';

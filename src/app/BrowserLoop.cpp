@@ -24,14 +24,15 @@ BrowserGame* theGame = nullptr;
 
 void OneFrame(void* data) {
   auto* game = static_cast<BrowserGame*>(data);
+  const double start = emscripten_get_now();
   if (!RunFrame(*game->world, *game->backend, {})) {
     emscripten_cancel_main_loop();
     return;
   }
-  // The page counts frames: its loading screen goes with the first one.
+  // The page counts frames and their cost: its loading screen goes with the first one.
   EM_ASM({
-    if (typeof Module.picturnFrame === 'function') Module.picturnFrame();
-  });
+    if (typeof Module.picturnFrame === 'function') Module.picturnFrame($0);
+  }, emscripten_get_now() - start);
 }
 
 }  // namespace
