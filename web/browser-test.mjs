@@ -148,7 +148,7 @@ async function differingShare(browser, a, b, threshold) {
           )
             differing++;
         }
-        return { share: differing / (x.width * y.height) };
+        return { share: differing / (x.width * x.height) };
       },
       { a: a.toString('base64'), b: b.toString('base64'), threshold },
     );
