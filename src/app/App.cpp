@@ -1,6 +1,9 @@
 #include "app/App.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -28,47 +31,122 @@ struct Options {
   std::string assets;
   std::string scene = "scenes/main.scene.json";
   std::string prefs;
-  uint64_t seed = 0;
+  std::string seed;    // checked by ParseWhole: CLI11 would wrap "-1" round
+  std::string frames;  // empty: until the window is closed or the game is stopped
   bool headless = false;
-  int frames = -1;
   std::string script;
   std::string screenshot;
   std::string window = "1280x720";
   bool fullscreen = false;
 };
 
+constexpr int kMinWindow = 64;
+constexpr int kMaxWindow = 16384;
+
+// A whole number written in plain digits, from 0 to max.
+bool ParseWhole(const std::string& text, uint64_t max, uint64_t& out) {
+  if (text.empty()) return false;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || value > max / 10) return false;
+    value *= 10;
+    const uint64_t digit = uint64_t(c - '0');
+    if (digit > max - value) return false;
+    value += digit;
+  }
+  out = value;
+  return true;
+}
+
+enum class WindowSize { Ok, NotASize, OutOfRange };
+
+WindowSize ParseWindow(const std::string& text, BackendOptions& out) {
+  const size_t x = text.find('x');
+  if (x == 0 || x == std::string::npos || x + 1 == text.size()) return WindowSize::NotASize;
+  const std::string width = text.substr(0, x), height = text.substr(x + 1);
+  const char* digits = "0123456789";
+  if (width.find_first_not_of(digits) != std::string::npos || height.find_first_not_of(digits) != std::string::npos)
+    return WindowSize::NotASize;
+  uint64_t w = 0, h = 0;
+  if (!ParseWhole(width, kMaxWindow, w) || !ParseWhole(height, kMaxWindow, h) || w < kMinWindow || h < kMinWindow)
+    return WindowSize::OutOfRange;
+  out.width = int(w);
+  out.height = int(h);
+  return WindowSize::Ok;
+}
+
+namespace fs = std::filesystem;
+
+// Why a path cannot serve as a folder (or as a file to read), or empty when it can.
+// Never throws: a folder without permission or a loop of links is a message.
+std::string PathProblem(const fs::path& path, fs::file_type wanted) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return "does not exist";
+  if (ec) return "cannot be read: " + ec.message();
+  if (wanted == fs::file_type::directory) {
+    if (status.type() != fs::file_type::directory) return "is not a folder";
+    fs::directory_iterator open(path, ec);
+    if (ec) return "cannot be read: " + ec.message();
+    return {};
+  }
+  if (status.type() == fs::file_type::directory) return "is a folder, not a file";
+  // A pipe (a script given as <(...)) is read once, by its reader alone.
+  if (status.type() != fs::file_type::regular) return {};
+  errno = 0;
+  if (!std::ifstream(path, std::ios::binary)) return std::string("cannot be read: ") + std::strerror(errno);
+  return {};
+}
+
 // The assets folder: given; or, for an installed game, the content installed
 // beside the program's bin folder, wherever it is run from; or the program's
 // source tree; or ./assets.
-std::filesystem::path FindAssets(const std::string& given) {
+fs::path FindAssets(const std::string& given) {
   if (!given.empty()) return given;
+  std::error_code ec;
 #ifdef PICTURN_INSTALLED_ASSETS
   if (char* base = SDL_GetBasePath()) {
-    const std::filesystem::path installed = std::filesystem::path(base) / ".." / PICTURN_INSTALLED_ASSETS;
+    const fs::path installed = fs::path(base) / ".." / PICTURN_INSTALLED_ASSETS;
     SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal();
   }
 #endif
 #ifdef PICTURN_ASSETS_DIR
-  if (std::filesystem::is_directory(PICTURN_ASSETS_DIR)) return PICTURN_ASSETS_DIR;
+  if (fs::is_directory(PICTURN_ASSETS_DIR, ec)) return PICTURN_ASSETS_DIR;
 #endif
   return "assets";
 }
 
-bool ParseWindow(const std::string& text, BackendOptions& out) {
-  const size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  try {
-    size_t used = 0;
-    out.width = std::stoi(text.substr(0, x), &used);
-    if (used != x) return false;
-    out.height = std::stoi(text.substr(x + 1), &used);
-    if (used != text.size() - x - 1) return false;
-  } catch (...) {
+// A scene path names a file as given, else one inside the assets folder.
+fs::path FindScene(const fs::path& assets, const std::string& given) {
+  std::error_code ec;
+  if (fs::status(given, ec).type() != fs::file_type::not_found) return given;
+  const fs::path inside = assets / given;
+  if (fs::status(inside, ec).type() != fs::file_type::not_found) return inside;
+  return given;
+}
+
+bool ReadWhole(const fs::path& file, std::string& text, std::string& error) {
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = errno ? std::strerror(errno) : "cannot be opened";
     return false;
   }
-  return out.width >= 64 && out.height >= 64 && out.width <= 16384 && out.height <= 16384;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) {
+    error = "a read failed";
+    return false;
+  }
+  text = s.str();
+  return true;
+}
+
+// How to try the game where no window can open: a run that ends by itself.
+std::string HeadlessHint(const char* program) {
+  return std::string("To play without a display, in memory, run for example:\n    ") + program +
+         " --headless --frames 600 --screenshot last.png\n";
 }
 
 }  // namespace
@@ -81,11 +159,11 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--scene", o.scene, "the scene file, inside the assets folder or a path")->capture_default_str();
   cli.add_option("--prefs", o.prefs, "the preferences file (default: the user's configuration folder; "
                                      "headless runs keep them in memory)");
-  cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run");
+  cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run")->type_name("N");
   cli.add_flag("--headless", o.headless, "no window and no sound card: fixed 1/60 s frames drawn in memory");
-  cli.add_option("--frames", o.frames, "quit after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "quit after this many frames")->type_name("N");
   cli.add_option("--script", o.script, "play an automation script, then quit");
-  cli.add_option("--screenshot", o.screenshot, "save the last frame as PNG");
+  cli.add_option("--screenshot", o.screenshot, "save the last of the --frames N frames as PNG");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
   try {
@@ -94,33 +172,55 @@ int RunApp(int argc, char** argv) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
 
+  uint64_t seed = 0;
+  if (!o.seed.empty() && !ParseWhole(o.seed, std::numeric_limits<uint64_t>::max(), seed)) {
+    std::cerr << "picturn: --seed takes a whole number from 0 to " << std::numeric_limits<uint64_t>::max()
+              << ", not " << o.seed << "\n";
+    return 2;
+  }
+  uint64_t frames = 0;
+  const bool framesGiven = !o.frames.empty();
+  if (framesGiven && !ParseWhole(o.frames, uint64_t(std::numeric_limits<int>::max()), frames)) {
+    std::cerr << "picturn: --frames takes a whole number of frames from 0 to " << std::numeric_limits<int>::max()
+              << ", not " << o.frames << "\n";
+    return 2;
+  }
+  if (!o.screenshot.empty() && (!framesGiven || !o.script.empty())) {
+    std::cerr << "picturn: --screenshot saves the last frame of --frames N; a script saves its pictures "
+                 "with its own screenshot command\n";
+    return 2;
+  }
   BackendOptions bo;
   bo.fullscreen = o.fullscreen;
-  if (!ParseWindow(o.window, bo)) {
-    std::cerr << "picturn: --window takes WIDTHxHEIGHT, for example 1280x720, not " << o.window << "\n";
+  switch (ParseWindow(o.window, bo)) {
+    case WindowSize::Ok: break;
+    case WindowSize::NotASize:
+      std::cerr << "picturn: --window takes WIDTHxHEIGHT, for example 1280x720, not " << o.window << "\n";
+      return 2;
+    case WindowSize::OutOfRange:
+      std::cerr << "picturn: --window takes a width and a height from " << kMinWindow << " to " << kMaxWindow
+                << " pixels each, not " << o.window << "\n";
+      return 2;
+  }
+  const fs::path assets = FindAssets(o.assets);
+  if (const std::string problem = PathProblem(assets, fs::file_type::directory); !problem.empty()) {
+    std::cerr << "picturn: the assets folder " << assets << " " << problem << " (give it with --assets DIR)\n";
     return 2;
   }
-  const std::filesystem::path assets = FindAssets(o.assets);
-  if (!std::filesystem::is_directory(assets)) {
-    std::cerr << "picturn: the assets folder " << assets << " does not exist (give it with --assets DIR)\n";
-    return 2;
-  }
-  std::filesystem::path scene = o.scene;
-  if (!std::filesystem::exists(scene) && std::filesystem::exists(assets / scene)) scene = assets / scene;
-  if (!std::filesystem::is_regular_file(scene)) {
-    std::cerr << "picturn: the scene file " << o.scene << " does not exist\n";
+  const fs::path scene = FindScene(assets, o.scene);
+  if (const std::string problem = PathProblem(scene, fs::file_type::regular); !problem.empty()) {
+    std::cerr << "picturn: the scene file " << (problem == "does not exist" ? o.scene : scene.string()) << " "
+              << problem << "\n";
     return 2;
   }
   std::string scriptText;
   if (!o.script.empty()) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "picturn: the script " << o.script << " cannot be read\n";
+    std::string error = PathProblem(o.script, fs::file_type::regular);
+    if (error.empty() && !ReadWhole(o.script, scriptText, error)) error = "cannot be read: " + error;
+    if (!error.empty()) {
+      std::cerr << "picturn: the script " << o.script << " " << error << "\n";
       return 2;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    scriptText = s.str();
   }
 
   std::string error;
@@ -130,8 +230,7 @@ int RunApp(int argc, char** argv) {
   } else {
     backend = SdlBackend::Create(bo, error);
     if (!backend) {
-      std::cerr << "picturn: no window can be opened (" << error
-                << "). On a machine without a display, run with --headless.\n";
+      std::cerr << "picturn: " << error << ".\n" << HeadlessHint(argv[0]);
       SDL_Quit();
       return 2;
     }
@@ -146,9 +245,8 @@ int RunApp(int argc, char** argv) {
   {
     WorldOptions wo;
     wo.assetsRoot = assets / "resources";
-    wo.prefsFile = !o.prefs.empty() ? std::filesystem::path(o.prefs)
-                                    : (o.headless ? std::filesystem::path() : Prefs::DefaultPath());
-    wo.seed = o.seed;
+    wo.prefsFile = !o.prefs.empty() ? fs::path(o.prefs) : (o.headless ? fs::path() : Prefs::DefaultPath());
+    wo.seed = seed;
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     auto owned = std::make_unique<World>(wo);
@@ -166,16 +264,19 @@ int RunApp(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
       RunFramesInBrowser(std::move(backend), std::move(owned));
 #endif
-      int frame = 0;
-      const auto lastFrame = [&] { return o.frames >= 0 && frame + 1 >= o.frames; };
-      while (o.frames != 0) {
-        const bool last = lastFrame();
+      // Until the last of --frames, or until the window closes or the game is
+      // stopped (Ctrl-C, SIGTERM): either way the World ends in order.
+      uint64_t frame = 0;
+      while (!framesGiven || frame < frames) {
+        const bool last = framesGiven && frame + 1 == frames;
         const bool going = RunFrame(world, *backend, [&] {
-          if (last && !o.screenshot.empty() && !backend->Screenshot(o.screenshot, error))
-            std::cerr << "picturn: the screenshot cannot be saved: " << error << "\n";
+          if (last && !o.screenshot.empty() && !backend->Screenshot(o.screenshot, error)) {
+            std::cerr << "picturn: the screenshot " << o.screenshot << " cannot be saved: " << error << "\n";
+            code = 2;
+          }
         });
         ++frame;
-        if (!going || last) break;
+        if (!going) break;
       }
     }
   }

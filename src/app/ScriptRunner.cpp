@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -22,6 +24,13 @@ using Outcome = ScriptRunner::Outcome;
 // The commands Execute carries out itself; subsystems add theirs with AddCommand.
 constexpr std::string_view kBuiltIn[] = {"frames", "wait", "call", "set", "dump", "expect", "screenshot"};
 
+// The longest a single frames or wait line may run: an hour of game time.
+// Past it a script is far more likely mistyped than meant, and would not end.
+constexpr int kMaxFrames = 60 * 60 * 60;
+constexpr double kMaxWaitSeconds = 60 * 60;
+constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
 ScriptRunner::Line Cut(std::string_view text, int number) {
   ScriptRunner::Line line;
   line.number = number;
@@ -37,6 +46,7 @@ ScriptRunner::Line Cut(std::string_view text, int number) {
       ++i;
       while (i < t.size() && t[i] != '"') word += t[i++];
       if (i < t.size()) ++i;
+      else line.unclosedQuote = true;
     } else {
       while (i < t.size() && !std::isspace(static_cast<unsigned char>(t[i]))) word += t[i++];
     }
@@ -139,17 +149,20 @@ int ScriptRunner::Run(std::string_view script, const std::string& fileName) {
     pos = end + 1;
   }
   // Every line is known before anything runs, so a typo fails at once.
-  for (const Line& line : lines)
+  for (const Line& line : lines) {
     if (!commands_.count(line.words[0]) &&
         std::find(std::begin(kBuiltIn), std::end(kBuiltIn), line.words[0]) == std::end(kBuiltIn))
       return (Bad(line, "unknown command " + line.words[0]), 2);
+    if (line.unclosedQuote) return (Bad(line, "a quote is opened and never closed"), 2);
+  }
 
   bool failed = false;
-  for (const Line& line : lines) {
-    if (quit_) break;
-    const Outcome o = Execute(line);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Outcome o = Execute(lines[i]);
     if (o == Outcome::Bad) return 2;
     if (o == Outcome::Failed) failed = true;
+    // Closed or stopped part-way: what did not run was not checked either.
+    if (quit_) return (Fail(lines[i], "the game was stopped here, before the script's end"), 1);
   }
   return failed ? 1 : 0;
 }
@@ -163,13 +176,16 @@ Outcome ScriptRunner::Execute(const Line& line) {
 
   if (cmd == "frames") {
     double n = 0;
-    if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0 || n != std::floor(n)) return Bad(line, "usage: frames N");
+    if (w.size() != 2 || !ParseNumber(w[1], n) || n < 0 || n != std::floor(n) || n > kMaxFrames)
+      return Bad(line, "usage: frames N, a whole number from 0 to " + std::to_string(kMaxFrames) +
+                           " (an hour at 60 frames a second)");
     RunFrames(static_cast<int>(n));
     return outcome;
   }
   if (cmd == "wait") {
     double s = 0;
-    if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0) return Bad(line, "usage: wait SECONDS");
+    if (w.size() != 2 || !ParseNumber(w[1], s) || s < 0 || s > kMaxWaitSeconds)
+      return Bad(line, "usage: wait SECONDS, from 0 to " + std::to_string(int(kMaxWaitSeconds)) + " (an hour)");
     const double until = world_.time().unscaledTime() + s - 1e-9;
     while (world_.time().unscaledTime() < until && !quit_) RunFrames(1);
     return outcome;
@@ -236,10 +252,15 @@ Outcome ScriptRunner::Execute(const Line& line) {
         break;
       }
       case ArgKind::Float:
-      case ArgKind::Int:
         if (!ParseNumber(argText, number)) return Bad(line, member + " takes a number");
-        if (op->arg == ArgKind::Int) arg = static_cast<int32_t>(number);
-        else arg = static_cast<float>(number);
+        arg = static_cast<float>(number);
+        break;
+      case ArgKind::Int:
+        // Said in the script itself: no fraction is dropped nor rounded away.
+        if (!ParseNumber(argText, number) || number != std::floor(number) || number < kMinInt || number > kMaxInt)
+          return Bad(line, member + " takes a whole number from " + std::to_string(kMinInt) + " to " +
+                               std::to_string(kMaxInt));
+        arg = static_cast<int32_t>(number);
         break;
       case ArgKind::Bool:
         if (argText != "true" && argText != "false") return Bad(line, member + " takes true or false");
@@ -247,11 +268,14 @@ Outcome ScriptRunner::Execute(const Line& line) {
         break;
       default: {
         const Json j = ParseScriptValue(argText);
+        const bool numbers = j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
         if (j.is_boolean()) arg = j.get<bool>();
         else if (j.is_number()) arg = j.get<float>();
         else if (j.is_string()) arg = j.get<std::string>();
-        else if (j.is_array() && j.size() == 2) arg = glm::vec2(j[0].get<float>(), j[1].get<float>());
-        else if (j.is_array() && j.size() == 3) arg = glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+        else if (numbers && j.size() == 2) arg = glm::vec2(j[0].get<float>(), j[1].get<float>());
+        else if (numbers && j.size() == 3) arg = glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+        else if (!j.is_null())
+          return Bad(line, member + " takes true or false, a number, a text, or two or three numbers in [ ]");
         break;
       }
     }

@@ -29,6 +29,7 @@ class ScriptRunner {
     std::string text;
     std::vector<std::string> words;
     std::vector<size_t> starts;  // where each word starts in text
+    bool unclosedQuote = false;  // the last word's quote runs to the end of the line
     std::string rest(size_t i) const;
   };
   enum class Outcome { Ok, Failed, Bad };

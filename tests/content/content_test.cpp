@@ -9,8 +9,6 @@
 #include <SDL_image.h>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
@@ -27,6 +25,8 @@ extern "C" {
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/media/Ffmpeg.h"
 
 namespace fs = std::filesystem;
 
@@ -163,23 +163,13 @@ double ToDb(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitu
 
 // ---------------------------------------------------------------- decoding
 
-struct FormatCloser {
-  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-struct CodecCloser {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
+// The engine's own handles; only the resampler, which the engine has no use
+// for, is this file's.
+using picturn::ffmpeg::Codec;
+using picturn::ffmpeg::Format;
 struct SwrFree {
   void operator()(SwrContext* s) const { swr_free(&s); }
 };
-using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
-using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
 
 // Opens a media file and a decoder for its best stream of the given type.
 // Returns an error text, empty on success.
@@ -201,8 +191,8 @@ std::string Open(const fs::path& path, AVMediaType type, Format* format, Codec* 
 // each decoded frame to on_frame. Returns an error text, empty on success.
 template <typename OnFrame>
 std::string DecodeAll(AVFormatContext* format, AVCodecContext* codec, int stream, OnFrame on_frame) {
-  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-  std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+  const picturn::ffmpeg::Packet packet(av_packet_alloc());
+  const picturn::ffmpeg::Frame frame(av_frame_alloc());
   auto drain = [&]() -> std::string {
     for (;;) {
       const int got = avcodec_receive_frame(codec, frame.get());

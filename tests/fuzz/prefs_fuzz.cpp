@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "fuzz/FuzzInputSize.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
 
@@ -35,6 +36,12 @@ const std::filesystem::path& Folder() {
 }
 
 }  // namespace
+
+// Room for values far longer than any preference.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  picturn::fuzz::DefaultMaxLen(argc, argv, 1 << 20);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path file = Folder() / "prefs.json";

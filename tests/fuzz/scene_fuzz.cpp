@@ -5,8 +5,15 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/FuzzInputSize.h"
 #include "platform/core/World.h"
 #include "platform/core/Scene.h"
+
+// Room for scenes nested far past the loader's depth bound (about 30 bytes a level).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  picturn::fuzz::DefaultMaxLen(argc, argv, 4 << 20);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   picturn::WorldOptions options;

@@ -2,9 +2,14 @@
 // automation runner against the demo scene.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -88,9 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"missing assets", {"--headless", "--assets", "/nonexistent/assets"}, nullptr, "does not exist"},
         BadRun{"missing scene", {"--headless", "--scene", "/nonexistent.scene.json"}, nullptr, "does not exist"},
         BadRun{"bad window size", {"--headless", "--window", "big"}, nullptr, "WIDTHxHEIGHT"},
+        BadRun{"window too small", {"--headless", "--window", "63x63"}, nullptr, "from 64 to 16384 pixels each"},
+        BadRun{"window too large", {"--headless", "--window", "1280x99999999999999999999"}, nullptr,
+               "from 64 to 16384 pixels each"},
+        BadRun{"negative frame count", {"--headless", "--frames", "-1"}, nullptr,
+               "--frames takes a whole number of frames from 0 to 2147483647, not -1"},
+        BadRun{"frame count past an int", {"--headless", "--frames", "2147483648"}, nullptr, "from 0 to 2147483647"},
+        BadRun{"negative seed", {"--headless", "--seed", "-1", "--frames", "1"}, nullptr,
+               "--seed takes a whole number from 0 to 18446744073709551615"},
+        BadRun{"screenshot of no last frame", {"--headless", "--screenshot", "shot.png"}, nullptr,
+               "--screenshot saves the last frame of --frames N"},
         BadRun{"unknown option", {"--headless", "--colour"}, nullptr, "colour"},
         BadRun{"unknown command", {}, "frames 1\njump Squares/Small\n", ":2: unknown command jump"},
         BadRun{"bad frame count", {}, "frames lots\n", ":1: usage: frames N"},
+        BadRun{"huge frame count", {}, "frames 1e12\n", ":1: usage: frames N, a whole number from 0 to 216000"},
+        BadRun{"huge wait", {}, "wait 1e30\n", ":1: usage: wait SECONDS, from 0 to 3600"},
+        BadRun{"unclosed quote", {}, "frames 1\ndump \"Squares/Small\n", ":2: a quote is opened and never closed"},
         BadRun{"path to nothing", {}, "dump Squares/Nobody\n", ":1: no object at the path Squares/Nobody"},
         BadRun{"unknown field", {}, "expect Squares/Small DemoSquare.colour == 1\n", "has no field colour"},
         BadRun{"wrong value kind", {}, "set Squares/Small DemoSquare.size \"big\"\n", "expected a number"},
@@ -110,6 +128,213 @@ TEST(App, ABrokenSceneFileExitsTwoNamingThePlace) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("/objects/0/components/0/size: expected a number, got a string"), std::string::npos)
       << run.err;
+}
+
+TEST(App, WithoutADisplaySaysSoAndShowsARunThatEndsByItself) {
+  RunOptions options;
+  options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}};
+  const GameRun run = RunGame(WithDemo({"--frames", "1"}), options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("picturn: no display found."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" --headless --frames 600 "), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+}
+
+// ---- hostile files: each row makes its fixture in a folder of its own
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+// One object in each of `depth` levels, each the only child of the one above.
+std::string DeepScene(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+// An assets folder whose scene shows one picture, puzzles/p.
+fs::path AssetsWithPicture(const fs::path& dir) {
+  const fs::path assets = dir / "assets";
+  Write(assets / "scenes" / "p.scene.json", R"({"objects": [{"name": "Canvas",
+      "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
+      "children": [{"name": "P", "transform": {"type": "RectTransform"},
+                    "components": [{"type": "Image", "sprite": "puzzles/p"}]}]}]})");
+  fs::create_directories(assets / "resources" / "puzzles");
+  return assets;
+}
+
+// A link that points at itself: no user, root included, can look through it.
+fs::path LinkLoop(const fs::path& at) {
+  fs::create_directories(at.parent_path());
+  fs::create_symlink(at.filename(), at);
+  return at;
+}
+
+fs::path Unreadable(const fs::path& at) {
+  fs::permissions(at, fs::perms::none);
+  return at;
+}
+
+struct Hostile {
+  const char* what;
+  // Makes the fixture in dir; gives the arguments after --headless.
+  std::function<std::vector<std::string>(const fs::path& dir)> make;
+  int exitCode;     // 2: refused; 0: the game plays on without what was bad
+  const char* message;
+  bool unprivileged;  // stopped by file permissions, which root passes through
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.what; }
+
+class HostileInput : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileInput, EndsWithAClearMessageOrPlaysOn) {
+  const Hostile& h = GetParam();
+  ::umask(022);  // the fixture open to the user nobody, but for what a row closes
+  const fs::path dir = TempDir("hostile");
+  std::vector<std::string> args = h.make(dir);
+  args.insert(args.begin(), "--headless");
+  RunOptions options;
+  options.unprivileged = h.unprivileged;
+  const GameRun run = RunGame(args, options);
+  if (h.unprivileged && run.exitCode == 127)
+    GTEST_SKIP() << "running as root, and the game cannot start as the user nobody here to meet the permission";
+  EXPECT_EQ(run.exitCode, h.exitCode) << run.err;
+  EXPECT_NE(run.err.find(h.message), std::string::npos) << run.err;
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileInput,
+    ::testing::Values(
+        Hostile{"scene nested a hundred thousand deep",
+                [](const fs::path& d) {
+                  Write(d / "deep.scene.json", DeepScene(100000));
+                  return std::vector<std::string>{"--scene", (d / "deep.scene.json").string(), "--frames", "1"};
+                },
+                2, "objects nest deeper than 64 levels", false},
+        Hostile{"script that is a folder",
+                [](const fs::path& d) {
+                  return std::vector<std::string>{"--scene", kDemo, "--script", d.string()};
+                },
+                2, "is a folder, not a file", false},
+        Hostile{"screenshot into a file used as a folder",
+                [](const fs::path& d) {
+                  Write(d / "file.txt", "a file");
+                  return std::vector<std::string>{"--scene", kDemo, "--frames", "2", "--screenshot",
+                                                  (d / "file.txt" / "shot.png").string()};
+                },
+                2, "cannot be saved", false},
+        Hostile{"assets folder behind a loop of links",
+                [](const fs::path& d) {
+                  return std::vector<std::string>{"--assets", LinkLoop(d / "assets").string()};
+                },
+                2, "cannot be read: Too many levels of symbolic links", false},
+        Hostile{"scene file behind a loop of links",
+                [](const fs::path& d) {
+                  const fs::path assets = AssetsWithPicture(d);
+                  LinkLoop(assets / "scenes" / "loop.scene.json");
+                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/loop.scene.json"};
+                },
+                2, "cannot be read: Too many levels of symbolic links", false},
+        Hostile{"picture behind a loop of links",
+                [](const fs::path& d) {
+                  const fs::path assets = AssetsWithPicture(d);
+                  LinkLoop(assets / "resources" / "puzzles" / "p.png");
+                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/p.scene.json",
+                                                  "--frames", "2"};
+                },
+                0, "p.png cannot be read: Too many levels of symbolic links", false},
+        Hostile{"assets folder closed to the game",
+                [](const fs::path& d) {
+                  const fs::path assets = AssetsWithPicture(d);
+                  return std::vector<std::string>{"--assets", Unreadable(assets).string(), "--scene",
+                                                  "scenes/p.scene.json", "--frames", "2"};
+                },
+                2, "cannot be read: Permission denied", true},
+        Hostile{"scene file closed to the game",
+                [](const fs::path& d) {
+                  const fs::path assets = AssetsWithPicture(d);
+                  Unreadable(assets / "scenes" / "p.scene.json");
+                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/p.scene.json",
+                                                  "--frames", "2"};
+                },
+                2, "cannot be read: Permission denied", true},
+        Hostile{"script closed to the game",
+                [](const fs::path& d) {
+                  Write(d / "s.script", "frames 1\n");
+                  return std::vector<std::string>{"--scene", kDemo, "--script", Unreadable(d / "s.script").string()};
+                },
+                2, "cannot be read: Permission denied", true},
+        Hostile{"picture closed to the game",
+                [](const fs::path& d) {
+                  const fs::path assets = AssetsWithPicture(d);
+                  const fs::path picture = assets / "resources" / "puzzles" / "p.png";
+                  fs::copy_file(fs::path(PICTURN_SOURCE_DIR) / "assets" / "resources" / "puzzles" / "1.png", picture);
+                  Unreadable(picture);
+                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/p.scene.json",
+                                                  "--frames", "2"};
+                },
+                0, "p.png cannot be read: Permission denied", true}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+// ---- stopping the game from outside
+
+struct Stop {
+  const char* what;
+  int signal;
+  bool windowed;  // through the window's backend, on SDL's display-less driver
+};
+
+class Stopped : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(Stopped, EndsCleanly) {
+  const Stop& s = GetParam();
+  RunOptions options;
+  options.signal = s.signal;
+  if (s.windowed) options.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+  const std::string prefs = TempDir("stopped") + "/prefs.json";
+  std::vector<std::string> args = WithDemo({"--prefs", prefs});
+  if (!s.windowed) args.push_back("--headless");
+  const GameRun run = RunGame(args, options);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Stopped,
+                         ::testing::Values(Stop{"headless_by_ctrl_c", SIGINT, false},
+                                           Stop{"headless_by_sigterm", SIGTERM, false},
+                                           Stop{"windowed_by_ctrl_c", SIGINT, true},
+                                           Stop{"windowed_by_sigterm", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(App, AScriptStoppedPartWayKeepsWhatWasChosenAndDoesNotPass) {
+  const std::string dir = TempDir("stopped-script");
+  const std::string prefs = dir + "/prefs.json";
+  const std::string script = dir + "/menu.script";
+  std::ofstream(script) << "frames 2\ntap Canvas/Menu/LanguageEs\nwait 3600\nexpect Music AudioSource.isPlaying == true\n";
+  RunOptions options;
+  options.signal = SIGTERM;
+  options.ready = [&] {  // the tap has stored English: the script is in its wait
+    std::ifstream in(prefs);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str().find("\"en\"") != std::string::npos;
+  };
+  const GameRun run = RunGame({"--headless", "--prefs", prefs, "--script", script}, options);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find(":3: the game was stopped here, before the script's end"), std::string::npos) << run.err;
+  std::ifstream in(prefs);
+  EXPECT_EQ(nlohmann::json::parse(in)["language"], "en");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "support/RunGame.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace picturn::test {
 namespace {
@@ -15,6 +19,25 @@ std::string ReadAll(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Whether the process has a handler of its own for the signal (SDL installs
+// one for Ctrl-C and SIGTERM when it starts).
+bool Catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  return false;
+}
+
+// Waits for the child to end, at most the given time; false if it has not.
+bool WaitFor(pid_t pid, int& status, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 }  // namespace
@@ -27,7 +50,7 @@ std::string TempDir(const std::string& name) {
   return dir.string();
 }
 
-GameRun RunGame(const std::vector<std::string>& args) {
+GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options) {
   static int counter = 0;
   const std::string base = TempDir("run" + std::to_string(++counter));
   const std::string outPath = base + "/out.txt", errPath = base + "/err.txt";
@@ -41,14 +64,35 @@ GameRun RunGame(const std::vector<std::string>& args) {
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
+    for (const auto& [name, value] : options.env) ::setenv(name.c_str(), value.c_str(), 1);
+    constexpr uid_t kNobody = 65534;
+    if (options.unprivileged && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                                                       ::setuid(kNobody) != 0))
+      ::_exit(127);
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  if (options.signal != 0) {
+    bool ended = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
+      if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
+      if (Catches(pid, options.signal) && (!options.ready || options.ready())) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!ended) ::kill(pid, options.signal);
+    if (!ended && !WaitFor(pid, status, std::chrono::seconds(60))) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      run.err = "the game did not end within a minute of the signal\n";
+    }
+  } else {
+    ::waitpid(pid, &status, 0);
+  }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadAll(outPath);
-  run.err = ReadAll(errPath);
+  run.err += ReadAll(errPath);
   std::filesystem::remove_all(base);
   return run;
 }

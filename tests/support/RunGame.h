@@ -1,6 +1,8 @@
 #pragma once
 // Runs the game executable as a child process, the way CI and a developer do.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace picturn::test {
@@ -11,9 +13,21 @@ struct GameRun {
   std::string err;
 };
 
+struct RunOptions {
+  // Set in the game's environment only.
+  std::vector<std::pair<std::string, std::string>> env;
+  // Run as the unprivileged user "nobody" when the tests run as root, whom
+  // file permissions do not stop. Exit code 127: the game could not start so.
+  bool unprivileged = false;
+  // Sent once the game handles it and ready() holds, then the game has a
+  // minute to end. ready is asked every few milliseconds; empty: at once.
+  int signal = 0;
+  std::function<bool()> ready;
+};
+
 // Arguments are passed as they are (no shell); a script given as text is
 // written to a temporary file and passed with --script.
-GameRun RunGame(const std::vector<std::string>& args);
+GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options = {});
 GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {});
 
 // A fresh temporary folder for one test.

@@ -116,6 +116,31 @@ TEST(SceneFile, AGoodObjectBesideABadOneIsNotLoadedEither) {
   EXPECT_EQ(tw->Find("Ok"), nullptr);
 }
 
+// One object in each of `depth` levels, each the only child of the one above.
+std::string Nested(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST(SceneFile, ObjectsNestSixtyFourLevelsDeepAndNoDeeper) {
+  TestWorld tw;
+  World& w = tw.world();
+  ASSERT_TRUE(LoadSceneFromText(w, Nested(64), "deep.scene.json"));
+  std::string path = "n";
+  for (int i = 1; i < 64; ++i) path += "/n";
+  EXPECT_NE(w.Find(path), nullptr);
+
+  TestWorld again;
+  const SceneLoadResult r = LoadSceneFromText(again.world(), Nested(65), "deeper.scene.json");
+  ASSERT_FALSE(r.ok);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_NE(r.errors[0].find("deeper.scene.json: /objects/0/children/0/"), std::string::npos) << r.errors[0];
+  EXPECT_NE(r.errors[0].find(": objects nest deeper than 64 levels"), std::string::npos) << r.errors[0];
+  EXPECT_EQ(again->rootCount(), 0u);
+}
+
 TEST(Clone, ReferencesInsideTheCopyPointIntoTheCopyAndOthersStay) {
   TestWorld tw;
   tw.Load(R"({"objects": [

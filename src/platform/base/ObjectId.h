@@ -11,6 +11,8 @@ struct ObjectId {
   uint32_t generation = 0;  // 0 never names a live object
 
   constexpr bool empty() const { return generation == 0; }
+  // Both halves in one number, for maps keyed by object.
+  constexpr uint64_t packed() const { return (uint64_t(generation) << 32) | index; }
   friend constexpr bool operator==(ObjectId, ObjectId) = default;
 };
 

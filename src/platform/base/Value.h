@@ -53,7 +53,12 @@ class Value {
 
   // A number as float: an integer reads as the float of the same value.
   float asFloat(float fallback = 0) const;
-  int32_t asInt(int32_t fallback = 0) const;
+  // A number as a whole number, the caller saying what becomes of a fraction:
+  // rounded to the nearest (halves away from zero), or dropped (towards zero).
+  // A float beyond the range of int32_t reads as its nearest end; NaN and
+  // what is not a number read as the fallback.
+  int32_t asIntRounded(int32_t fallback = 0) const;
+  int32_t asIntTruncated(int32_t fallback = 0) const;
 
   const Storage& storage() const { return v_; }
   friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }

@@ -12,6 +12,10 @@
 namespace picturn {
 namespace {
 
+// Far deeper than any scene needs; a file nested past it is refused, rather
+// than walked by a recursion that could run out of stack.
+constexpr int kMaxDepth = 64;
+
 struct Loader {
   World& world;
   LoadContext ctx;
@@ -33,7 +37,9 @@ struct Loader {
     }
   }
 
-  void LoadObject(const Json& j, GameObject* parent, const std::string& ptr) {
+  void LoadObject(const Json& j, GameObject* parent, const std::string& ptr, int depth = 1) {
+    if (depth > kMaxDepth)
+      return ctx.Error(ptr, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) return ctx.Error(ptr, Expected("an object", j));
     for (const auto& [key, value] : j.items())
       if (key != "name" && key != "active" && key != "transform" && key != "components" && key != "children")
@@ -95,7 +101,8 @@ struct Loader {
       const Json& kids = j["children"];
       if (!kids.is_array()) ctx.Error(ptr + "/children", Expected("an array", kids));
       else
-        for (size_t i = 0; i < kids.size(); ++i) LoadObject(kids[i], g, ptr + "/children/" + std::to_string(i));
+        for (size_t i = 0; i < kids.size(); ++i)
+          LoadObject(kids[i], g, ptr + "/children/" + std::to_string(i), depth + 1);
     }
   }
 };

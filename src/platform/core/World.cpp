@@ -337,14 +337,14 @@ GameObject* World::Find(std::string_view path) const { return FindInRoots(roots_
 void World::CloneInto(const GameObject& src, GameObject* parent, CloneContext& ctx,
                       std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
   GameObject* copy = NewObject(src.name_, parent, &src.transform().type(), src.activeSelf_);
-  ctx.map[CloneContext::Key(src.id())] = copy;
-  ctx.map[CloneContext::Key(src.transform().id())] = &copy->transform();
+  ctx.map[src.id().packed()] = copy;
+  ctx.map[src.transform().id().packed()] = &copy->transform();
   for (size_t i = 1; i < src.componentCount(); ++i) {
     const Component* c = src.component(i);
     if (!c->alive()) continue;
     if (Component* made = AddUnstarted(*copy, c->type())) {
       made->enabled_ = c->enabled_;
-      ctx.map[CloneContext::Key(c->id())] = made;
+      ctx.map[c->id().packed()] = made;
     }
   }
   pairs.emplace_back(&src, copy);

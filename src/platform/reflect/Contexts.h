@@ -36,9 +36,8 @@ struct DumpContext {
 // Maps each object of a cloned subtree to its copy.
 struct CloneContext {
   std::unordered_map<uint64_t, Object*> map;
-  static uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
   Object* Remap(ObjectId id) const {
-    const auto it = map.find(Key(id));
+    const auto it = map.find(id.packed());
     return it == map.end() ? nullptr : it->second;
   }
 };

@@ -1,5 +1,7 @@
 #include "platform/services/Resources.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -27,10 +29,19 @@ Resources::Resources(Log& log, std::filesystem::path root, Loader loader)
     : log_(log), root_(std::move(root)), loader_(std::move(loader)) {}
 
 std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view path) const {
-  std::error_code ec;
+  std::string problem;
+  return Locate(kind, path, problem);
+}
+
+std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view path, std::string& problem) const {
   for (const std::string& ext : kind.extensions) {
     std::filesystem::path file = root_ / (std::string(path) + ext);
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(file, ec).type();
+    if (type == std::filesystem::file_type::regular) return file;
+    // A folder the game may not look into is not a missing file: say which.
+    if (ec && type != std::filesystem::file_type::not_found && problem.empty())
+      problem = file.string() + " cannot be read: " + ec.message();
   }
   return {};
 }
@@ -49,9 +60,18 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
     return nullptr;
   }
 
-  const std::filesystem::path file = Locate(kind, path);
+  std::string problem;
+  const std::filesystem::path file = Locate(kind, path, problem);
   if (file.empty()) {
-    log_.Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+    if (!problem.empty()) log_.Errorf("asset \"{}\" ({}): {}", path, kind.name, problem);
+    else log_.Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+    return nullptr;
+  }
+  // A file there but closed to the game is said so, not blamed on its contents.
+  errno = 0;
+  if (!std::ifstream(file, std::ios::binary)) {
+    log_.Errorf("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+                errno ? std::strerror(errno) : "it cannot be opened");
     return nullptr;
   }
   std::string error;

@@ -41,6 +41,9 @@ class Resources {
   Log& log_;
   std::filesystem::path root_;
   Loader loader_;
+  // As Locate; problem tells why a file could not even be looked at.
+  std::filesystem::path Locate(const AssetKind& kind, std::string_view path, std::string& problem) const;
+
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
 };
 

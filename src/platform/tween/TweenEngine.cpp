@@ -158,7 +158,7 @@ void TweenEngine::Add(GameObject& object, const Hot& hot, Cold&& cold) {
   delivery_.push_back(d);
   // Started before this frame's walk: its time counts from the next frame.
   if (lastWalkFrame_ != world_.time().frameCount()) hot_.back().flags |= kFresh;
-  ObjectList& list = byObject_[Key(object.id())];
+  ObjectList& list = byObject_[object.id().packed()];
   cold.prev = list.tail;
   cold.next = kNone;
   if (list.tail != kNone) cold_[list.tail].next = index;
@@ -230,7 +230,7 @@ void TweenEngine::StartShake(GameObject& object, const TweenArgs& args, Kind kin
 // ---- one object's tweens
 
 void TweenEngine::Stop(GameObject& object) {
-  const auto it = byObject_.find(Key(object.id()));
+  const auto it = byObject_.find(object.id().packed());
   if (it == byObject_.end()) return;
   for (uint32_t i = it->second.head; i != kNone;) {
     const uint32_t next = cold_[i].next;
@@ -240,13 +240,13 @@ void TweenEngine::Stop(GameObject& object) {
 }
 
 void TweenEngine::Pause(GameObject& object) {
-  const auto it = byObject_.find(Key(object.id()));
+  const auto it = byObject_.find(object.id().packed());
   if (it == byObject_.end()) return;
   for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) hot_[i].flags |= kPaused;
 }
 
 void TweenEngine::Resume(GameObject& object) {
-  const auto it = byObject_.find(Key(object.id()));
+  const auto it = byObject_.find(object.id().packed());
   if (it == byObject_.end()) return;
   for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) hot_[i].flags &= ~kPaused;
 }
@@ -254,7 +254,7 @@ void TweenEngine::Resume(GameObject& object) {
 size_t TweenEngine::tweenCount() const { return hot_.size() - dead_; }
 
 size_t TweenEngine::TweenCount(const GameObject& object) const {
-  const auto it = byObject_.find(Key(object.id()));
+  const auto it = byObject_.find(object.id().packed());
   return it == byObject_.end() ? 0 : it->second.count;
 }
 
@@ -267,7 +267,7 @@ void TweenEngine::Kill(uint32_t i) {
 
 void TweenEngine::Unlink(uint32_t i) {
   Cold& c = cold_[i];
-  const auto it = byObject_.find(Key(c.target));
+  const auto it = byObject_.find(c.target.packed());
   if (it == byObject_.end()) return;
   ObjectList& list = it->second;
   if (c.prev != kNone) cold_[c.prev].next = c.next;
@@ -289,7 +289,7 @@ void TweenEngine::Compact() {
       cold_[w] = std::move(cold_[r]);
       Cold& c = cold_[w];
       if (c.prev == kNone || c.next == kNone) {
-        ObjectList& list = byObject_.find(Key(c.target))->second;
+        ObjectList& list = byObject_.find(c.target.packed())->second;
         if (c.prev == kNone) list.head = w;
         if (c.next == kNone) list.tail = w;
       }

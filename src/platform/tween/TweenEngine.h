@@ -104,8 +104,6 @@ class TweenEngine final : public WorldService {
     uint32_t count = 0;
   };
 
-  static uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
-
   bool ReadCommon(GameObject& object, const TweenArgs& args, const char* operation, Hot& hot, Cold& cold);
   void Add(GameObject& object, const Hot& hot, Cold&& cold);
   void StartShake(GameObject& object, const TweenArgs& args, Kind kind);

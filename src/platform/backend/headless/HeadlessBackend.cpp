@@ -42,7 +42,13 @@ bool HeadlessBackend::PumpEvents(World& world) {
   screen.width = screen.windowWidth = surface_->w;
   screen.height = screen.windowHeight = surface_->h;
   world.Get<Input>().Clear();
-  return true;
+  // Ctrl-C and SIGTERM reach SDL as a quit event. Nothing else is read: a
+  // headless run's input comes from the automation runner alone.
+  SDL_PumpEvents();
+  SDL_Event quit;
+  const bool stopped = SDL_PeepEvents(&quit, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  return !stopped;
 }
 
 }  // namespace picturn
