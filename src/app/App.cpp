@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include "app/AdCommands.h"
 #include "app/BrowserLoop.h"
 #include "app/Frame.h"
 #include "app/InputCommands.h"
@@ -38,6 +39,7 @@ struct Options {
   std::string screenshot;
   std::string window = "1280x720";
   bool fullscreen = false;
+  std::string platform;
 };
 
 constexpr int kMinWindow = 64;
@@ -166,6 +168,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "save the last of the --frames N frames as PNG");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+  cli.add_option("--platform", o.platform, "run as if on this platform (\"iOS\", \"Android\"); default: this system");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -251,6 +254,7 @@ int RunApp(int argc, char** argv) {
     wo.simulatedAudio = o.headless;
     auto owned = std::make_unique<World>(wo);
     World& world = *owned;
+    if (!o.platform.empty()) world.application().SetPlatform(o.platform);
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {
@@ -259,6 +263,7 @@ int RunApp(int argc, char** argv) {
     } else if (!o.script.empty()) {
       ScriptRunner runner(world, *backend, std::cout, std::cerr);
       AddInputCommands(runner);
+      AddAdCommands(runner);
       code = runner.Run(scriptText, o.script);
     } else {
 #ifdef __EMSCRIPTEN__

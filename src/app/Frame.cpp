@@ -1,5 +1,6 @@
 #include "app/Frame.h"
 
+#include "platform/ads/LocalAdSdk.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Input.h"
 #include "platform/core/Render.h"
@@ -17,6 +18,8 @@ void DrawWorld(World& world, SDL_Renderer* renderer) {
   SDL_RenderClear(renderer);
   SDL_RenderSetClipRect(renderer, nullptr);  // canvases cut their letterbox bars each frame
   world.Render(context);
+  // Ads lie over the whole game, outside its scene.
+  if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Draw(context);
 }
 
 // The order of one frame, in one place.
@@ -36,6 +39,9 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
 
   // 3b. Playing videos show the picture due now.
   if (VideoPlayback* videos = world.FindService<VideoPlayback>()) videos->Advance();
+
+  // 3c. The ad SDK's events, on this thread.
+  if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Advance();
 
   // 4. Draw; let the caller read the frame; show it.
   if (SDL_Renderer* r = backend.renderer()) {

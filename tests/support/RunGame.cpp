@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/NoSockets.h"
+
 namespace picturn::test {
 namespace {
 
@@ -69,6 +71,10 @@ GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options)
     if (options.unprivileged && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
                                                        ::setuid(kNobody) != 0))
       ::_exit(127);
+    if (options.noSockets && !ForbidSockets()) {
+      std::fputs("the socket fence cannot be set\n", stderr);
+      ::_exit(126);
+    }
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
@@ -97,13 +103,13 @@ GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options)
   return run;
 }
 
-GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs) {
+GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs, const RunOptions& options) {
   const std::string dir = TempDir("script");
   const std::string path = dir + "/test.script";
   std::ofstream(path) << script;
   std::vector<std::string> args = {"--headless", "--script", path};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  GameRun run = RunGame(args);
+  GameRun run = RunGame(args, options);
   std::filesystem::remove_all(dir);
   return run;
 }

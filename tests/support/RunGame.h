@@ -23,12 +23,14 @@ struct RunOptions {
   // minute to end. ready is asked every few milliseconds; empty: at once.
   int signal = 0;
   std::function<bool()> ready;
+  bool noSockets = false;  // the game runs fenced off from every network (support/NoSockets.h)
 };
 
 // Arguments are passed as they are (no shell); a script given as text is
 // written to a temporary file and passed with --script.
 GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options = {});
-GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {});
+GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {},
+                  const RunOptions& options = {});
 
 // A fresh temporary folder for one test.
 std::string TempDir(const std::string& name);

@@ -50,5 +50,15 @@ TEST(ApplicationTest, NamesThePlatform) {
 #endif
 }
 
+TEST(ApplicationTest, ASetPlatformIsReportedUntilCleared) {
+  Log log;
+  Application app(log);
+  const std::string own = app.Platform();
+  app.SetPlatform("iOS");
+  EXPECT_EQ(app.Platform(), "iOS");
+  app.SetPlatform("");
+  EXPECT_EQ(app.Platform(), own);
+}
+
 }  // namespace
 }  // namespace picturn

@@ -250,14 +250,16 @@ TEST_F(PrefsTest, KilledWriterNeverLeavesABrokenFile) {
   Random random(seed);
   SCOPED_TRACE("kill moments seeded with " + std::to_string(seed));
   // 200 rounds take about a second in an optimised build; sanitizer builds
-  // stop at the deadline with fewer.
+  // stop at the deadline with fewer, but never fewer than kMinRounds, so a
+  // busy machine makes the test slower, not failed.
   constexpr int kRounds = 200;
+  constexpr int kMinRounds = 20;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   int rounds = 0;
   int sawA = 0;
   int sawB = 0;
   int leftoverTemporaries = 0;
-  for (; rounds < kRounds && std::chrono::steady_clock::now() < deadline; ++rounds) {
+  for (; rounds < kRounds && (rounds < kMinRounds || std::chrono::steady_clock::now() < deadline); ++rounds) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t pid = fork();
@@ -295,7 +297,7 @@ TEST_F(PrefsTest, KilledWriterNeverLeavesABrokenFile) {
   Prefs reader(file_, log_);
   EXPECT_TRUE(log_.ErrorLines().empty());
   EXPECT_THAT(FilesIn(dir_), UnorderedElementsAre("prefs.json"));
-  EXPECT_GE(rounds, 20);
+  EXPECT_GE(rounds, kMinRounds);
   RecordProperty("rounds", rounds);
   std::cout << "[kill test] rounds " << rounds << ", file held A " << sawA << " times, B " << sawB
             << " times; " << leftoverTemporaries << " kills left a temporary file\n";

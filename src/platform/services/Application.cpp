@@ -36,7 +36,10 @@ void Application::OpenURL(std::string_view url) {
   }
 }
 
+void Application::SetPlatform(std::string name) { platform_ = std::move(name); }
+
 std::string Application::Platform() const {
+  if (!platform_.empty()) return platform_;
   try {
     return SDL_GetPlatform();
   } catch (...) {

@@ -19,12 +19,16 @@ class Application {
   void OpenURL(std::string_view url);
   void SetOpenUrlHook(std::function<void(std::string_view)> hook);
 
-  // "Linux", "Windows", "Mac OS X", "Android", "iOS", ...
+  // "Linux", "Windows", "Mac OS X", "Android", "iOS", ...: the system's own
+  // name, or the one set with SetPlatform.
   std::string Platform() const;
+  // Plays another platform (a test running as "iOS"); empty gives the system's back.
+  void SetPlatform(std::string name);
 
  private:
   Log& log_;
   std::function<void(std::string_view)> openUrlHook_;
+  std::string platform_;
 };
 
 }  // namespace picturn

@@ -50,6 +50,11 @@ void EventSystem::Process() {
   // Copied: a handler may inject or push input while we deliver.
   const std::vector<SDL_Event> events = world_.Get<Input>().events();
   for (const SDL_Event& e : events) {
+    if (grab_ && grab_->TakesPointer()) {
+      Grabbed(e, size);
+      continue;
+    }
+    if (GrabbedPress(e, size)) continue;
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) break;
@@ -93,6 +98,92 @@ void EventSystem::Process() {
         break;
       default: break;
     }
+  }
+}
+
+void EventSystem::CancelPress() {
+  if (!down_) return;
+  down_ = false;
+  const PointerEventData data{position_, pressPosition_, fromFinger_ ? int64_t(finger_) : -1};
+  const Ref<Component> pressed = pressed_;
+  pressed_.reset();
+  if (auto* h = dynamic_cast<PointerHandler*>(pressed.get())) h->OnPointerUp(data);
+}
+
+void EventSystem::Grabbed(const SDL_Event& e, glm::vec2 size) {
+  CancelPress();
+  grabbedPress_ = false;
+  if (selected_) SetSelected(nullptr);
+  using Phase = PointerGrab::Phase;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      grab_->OnGrabbedPointer(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up,
+                              FromWindow(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) grab_->OnGrabbedPointer(Phase::Move, FromWindow(e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      grab_->OnGrabbedPointer(e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move,
+                              {e.tfinger.x * size.x, e.tfinger.y * size.y});
+      break;
+    case SDL_KEYDOWN:
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && e.key.repeat == 0)
+        grab_->OnGrabbedBack();
+      break;
+    default: break;  // other keys and text: nothing under the ad may take them
+  }
+}
+
+bool EventSystem::GrabbedPress(const SDL_Event& e, glm::vec2 size) {
+  if (!grab_) return grabbedPress_ = false;
+  using Phase = PointerGrab::Phase;
+  const bool mouse = !grabbedFinger_;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_ || grabbedPress_)
+        return false;
+      const glm::vec2 at = FromWindow(e.button.x, e.button.y);
+      if (!grab_->TakesPressAt(at)) return false;
+      grabbedPress_ = true;
+      grabbedFinger_ = false;
+      grab_->OnGrabbedPointer(Phase::Down, at);
+      return true;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (!grabbedPress_ || !mouse || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+        return false;
+      grabbedPress_ = false;
+      grab_->OnGrabbedPointer(Phase::Up, FromWindow(e.button.x, e.button.y));
+      return true;
+    case SDL_MOUSEMOTION:
+      if (!grabbedPress_ || !mouse || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      grab_->OnGrabbedPointer(Phase::Move, FromWindow(e.motion.x, e.motion.y));
+      return true;
+    case SDL_FINGERDOWN: {
+      if (down_ || grabbedPress_) return false;
+      const glm::vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+      if (!grab_->TakesPressAt(at)) return false;
+      grabbedPress_ = true;
+      grabbedFinger_ = true;
+      grabbedTouch_ = e.tfinger.touchId;
+      grabbedFingerId_ = e.tfinger.fingerId;
+      grab_->OnGrabbedPointer(Phase::Down, at);
+      return true;
+    }
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      if (!grabbedPress_ || mouse || e.tfinger.touchId != grabbedTouch_ || e.tfinger.fingerId != grabbedFingerId_)
+        return false;
+      if (e.type == SDL_FINGERUP) grabbedPress_ = false;
+      grab_->OnGrabbedPointer(e.type == SDL_FINGERUP ? Phase::Up : Phase::Move,
+                              {e.tfinger.x * size.x, e.tfinger.y * size.y});
+      return true;
+    default: return false;
   }
 }
 

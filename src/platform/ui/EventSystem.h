@@ -22,6 +22,22 @@ namespace picturn {
 
 class Graphic;
 
+// Something drawn over the whole game, outside the scene (a full-screen ad),
+// that takes every touch while it shows: nothing under it is pressed.
+class PointerGrab {
+ public:
+  enum class Phase { Down, Move, Up };
+  virtual ~PointerGrab() = default;
+  virtual bool TakesPointer() const = 0;
+  // A press at this point goes to the grab, with its moves and its release,
+  // even while the grab does not take every touch (a banner at the edge).
+  virtual bool TakesPressAt(glm::vec2 /*screen*/) const { return false; }
+  // The primary pointer, in screen pixels from the top-left.
+  virtual void OnGrabbedPointer(Phase phase, glm::vec2 screen) = 0;
+  // Escape or a phone's back key, which the game under it does not get.
+  virtual void OnGrabbedBack() {}
+};
+
 class EventSystem final : public WorldService {
  public:
   explicit EventSystem(World& world) : world_(world) {}
@@ -40,6 +56,12 @@ class EventSystem final : public WorldService {
   void SetSelected(Component* element);
   Component* selected() const { return selected_.get(); }
 
+  // While the grab takes the pointer, every input event of the frame goes to
+  // it (the back key as such, other keys and text are dropped), and a press
+  // under way is let go without a click. Null removes it.
+  void SetPointerGrab(PointerGrab* grab) { grab_ = grab; }
+  PointerGrab* pointerGrab() const { return grab_; }
+
  private:
   void Press(glm::vec2 at);
   void Release(glm::vec2 at);
@@ -48,6 +70,9 @@ class EventSystem final : public WorldService {
   bool YieldsTo(glm::vec2 at) const;
   void PressBackKey();
   glm::vec2 FromWindow(int x, int y) const;
+  void CancelPress();
+  void Grabbed(const SDL_Event& e, glm::vec2 size);
+  bool GrabbedPress(const SDL_Event& e, glm::vec2 size);
 
   World& world_;
   bool down_ = false;
@@ -61,6 +86,12 @@ class EventSystem final : public WorldService {
   glm::vec2 pressPosition_{0.0f};
   Ref<Component> pressed_;
   Ref<Component> selected_;
+  PointerGrab* grab_ = nullptr;
+  // A press the grab took at its point, until its release.
+  bool grabbedPress_ = false;
+  bool grabbedFinger_ = false;
+  SDL_TouchID grabbedTouch_ = 0;
+  SDL_FingerID grabbedFingerId_ = 0;
 };
 
 }  // namespace picturn
