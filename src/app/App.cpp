@@ -14,6 +14,7 @@
 #include "app/AdCommands.h"
 #include "app/BrowserLoop.h"
 #include "app/Frame.h"
+#include "app/FrameStats.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -37,6 +38,7 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string screenshot;
+  std::string stats;
   std::string window = "1280x720";
   bool fullscreen = false;
   std::string platform;
@@ -166,6 +168,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--frames", o.frames, "quit after this many frames")->type_name("N");
   cli.add_option("--script", o.script, "play an automation script, then quit");
   cli.add_option("--screenshot", o.screenshot, "save the last of the --frames N frames as PNG");
+  cli.add_option("--stats", o.stats, "at exit, write a JSON summary of frame times, start-up and peak memory");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
   cli.add_option("--platform", o.platform, "run as if on this platform (\"iOS\", \"Android\"); default: this system");
@@ -254,6 +257,7 @@ int RunApp(int argc, char** argv) {
     wo.simulatedAudio = o.headless;
     auto owned = std::make_unique<World>(wo);
     World& world = *owned;
+    if (!o.stats.empty()) world.Get<FrameStats>();
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
 
     const SceneLoadResult loaded = LoadScene(world, scene);
@@ -283,6 +287,10 @@ int RunApp(int argc, char** argv) {
         ++frame;
         if (!going) break;
       }
+    }
+    if (const FrameStats* stats = world.FindService<FrameStats>(); stats && !stats->Write(o.stats, error)) {
+      std::cerr << "picturn: the statistics cannot be saved: " << error << "\n";
+      if (code == 0) code = 2;
     }
   }
   backend.reset();

@@ -29,9 +29,9 @@ std::shared_ptr<AudioClip> Intro::Clip(Role role, std::string_view code) const {
   // rather than silence.
   const bool english = code == "en";
   switch (role) {
-    case Role::Welcome: return english ? audioWelcome_en : audioWelcome_es;
-    case Role::Circle: return english ? puzzleCircle_en : puzzleCircle_es;
-    case Role::Square: return english ? puzzleSquare_en : puzzleSquare_es;
+    case Role::Welcome: return (english ? audioWelcome_en : audioWelcome_es).get();
+    case Role::Circle: return (english ? puzzleCircle_en : puzzleCircle_es).get();
+    case Role::Square: return (english ? puzzleSquare_en : puzzleSquare_es).get();
   }
   return nullptr;
 }

@@ -2,13 +2,15 @@
 // The main menu: restores the stored language (Spanish on the very first
 // run), shows the matching language button, greets the child in that
 // language, switches language on request, and opens a puzzle screen with a
-// spoken prompt that names the puzzle.
+// spoken prompt that names the puzzle. Each voice loads when it is first
+// played: the language not chosen costs nothing at start-up.
 #include <memory>
 #include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/base/Ref.h"
 #include "platform/media/AudioClip.h"
+#include "platform/base/AssetRef.h"
 #include "shell/SoundManager.h"
 
 namespace picturn {
@@ -21,12 +23,12 @@ class Intro : public Component {
  public:
   Ref<GameObject> button_es;  // shown while the language is "es"
   Ref<GameObject> button_en;  // shown for any other language
-  std::shared_ptr<AudioClip> audioWelcome_es;
-  std::shared_ptr<AudioClip> audioWelcome_en;
-  std::shared_ptr<AudioClip> puzzleCircle_es;
-  std::shared_ptr<AudioClip> puzzleCircle_en;
-  std::shared_ptr<AudioClip> puzzleSquare_es;
-  std::shared_ptr<AudioClip> puzzleSquare_en;
+  AssetRef<AudioClip> audioWelcome_es;
+  AssetRef<AudioClip> audioWelcome_en;
+  AssetRef<AudioClip> puzzleCircle_es;
+  AssetRef<AudioClip> puzzleCircle_en;
+  AssetRef<AudioClip> puzzleSquare_es;
+  AssetRef<AudioClip> puzzleSquare_en;
   Ref<SoundManager> soundManager;
 
   void ChangeLanguageToEnglish();

@@ -70,6 +70,23 @@ TEST(Intro, FirstRunStoresSpanishShowsItsButtonAndGreetsInSpanish) {
   EXPECT_EQ(m.intro().actualWelcomeAudio()->path(), "welcome_es");
 }
 
+// Voices load when first played: the other language and the prompts of
+// puzzles not yet opened are never decoded.
+TEST(Intro, LoadsOnlyTheVoicesItPlays) {
+  Menu m;
+  const Intro& i = m.intro();
+  for (const auto* voice : {&i.audioWelcome_es, &i.audioWelcome_en, &i.puzzleCircle_es, &i.puzzleCircle_en,
+                            &i.puzzleSquare_es, &i.puzzleSquare_en})
+    EXPECT_FALSE(voice->loaded()) << voice->path() << " before the first frame";
+  m.Frames(1);
+  m.intro().OpenSection(m.Find("CircularPuzzle"));
+  EXPECT_TRUE(i.audioWelcome_es.loaded());
+  EXPECT_TRUE(i.puzzleCircle_es.loaded());
+  for (const auto* voice : {&i.audioWelcome_en, &i.puzzleCircle_en, &i.puzzleSquare_es, &i.puzzleSquare_en})
+    EXPECT_FALSE(voice->loaded()) << voice->path();
+  EXPECT_EQ(m.Channels(), "circle_es* - - - -");
+}
+
 TEST(Intro, StoredEnglishShowsTheEnglishButtonAndWritesNothing) {
   Menu m(R"({"language": "en"})");
   m.Frames(1);

@@ -40,6 +40,10 @@ class MixerSession {
   int AllocateChannel();  // grows the mixer's channels as needed
   void FreeChannel(int channel);
 
+  // The channel whose clip is streaming (the mixer streams one at a time), or -1.
+  int streamingChannel() const { return streamingChannel_; }
+  void SetStreamingChannel(int channel) { streamingChannel_ = channel; }
+
  private:
   MixerSession() = default;
   int frequency_ = 0;
@@ -48,6 +52,7 @@ class MixerSession {
   bool dummy_ = false;
   std::vector<int> freeChannels_;
   int allocated_ = 0;
+  int streamingChannel_ = -1;
 };
 
 class AudioDevice final : public WorldService {
@@ -70,6 +75,7 @@ class AudioDevice final : public WorldService {
   void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
   void Stop(int channel);
   bool IsPlaying(int channel) const;
+  bool IsStreaming(int channel) const { return session_ && channel >= 0 && session_->streamingChannel() == channel; }
   void SetVolume(int channel, float volume);
   void Pause(int channel, bool paused);
 

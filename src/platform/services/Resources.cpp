@@ -46,10 +46,7 @@ std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view 
   return {};
 }
 
-std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
-  const auto key = std::make_pair(&kind, std::string(path));
-  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
-
+std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view path) {
   // Paths come from scene files: keep them inside the resource folder.
   const std::filesystem::path rel(path);
   bool escapes = path.empty() || rel.is_absolute();
@@ -57,23 +54,35 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
     if (part == "..") escapes = true;
   if (escapes) {
     log_.Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
-    return nullptr;
+    return {};
   }
-
   std::string problem;
-  const std::filesystem::path file = Locate(kind, path, problem);
+  std::filesystem::path file = Locate(kind, path, problem);
   if (file.empty()) {
     if (!problem.empty()) log_.Errorf("asset \"{}\" ({}): {}", path, kind.name, problem);
     else log_.Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
-    return nullptr;
+    return {};
   }
   // A file there but closed to the game is said so, not blamed on its contents.
   errno = 0;
   if (!std::ifstream(file, std::ios::binary)) {
     log_.Errorf("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
                 errno ? std::strerror(errno) : "it cannot be opened");
-    return nullptr;
+    return {};
   }
+  return file;
+}
+
+bool Resources::Check(const AssetKind& kind, std::string_view path) {
+  if (cache_.count(std::make_pair(&kind, std::string(path)))) return true;
+  return !Find(kind, path).empty();
+}
+
+std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
+  const auto key = std::make_pair(&kind, std::string(path));
+  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+  const std::filesystem::path file = Find(kind, path);
+  if (file.empty()) return nullptr;
   std::string error;
   std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {

@@ -10,7 +10,9 @@
 
 #include "platform/base/ObjectId.h"
 #include "platform/base/Value.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenArgs.h"
 
@@ -29,7 +31,9 @@ class TweenEngine final : public WorldService {
   // keep theirs) and ends exactly on it.
   void RotateTo(GameObject& object, const TweenArgs& args);
   // Jolts the object by a random offset on each axis, at most "amount", dying
-  // away over "time"; it ends exactly where it began.
+  // away over "time"; it ends exactly where it began (a UI element at its
+  // anchored position too). Position and rotation shake in the scene's units,
+  // whatever the parents' scale and turn; the scale shakes the local scale.
   void ShakePosition(GameObject& object, const TweenArgs& args);
   void ShakeRotation(GameObject& object, const TweenArgs& args);
   void ShakeScale(GameObject& object, const TweenArgs& args);
@@ -83,6 +87,7 @@ class TweenEngine final : public WorldService {
   struct Delivery {
     Receiver receiver;
     ValueKind valueKind = ValueKind::Float;
+    ArgKind argKind = ArgKind::Float;  // the parameter that takes the value as it is
   };
   // The rest: what runs and callbacks need.
   struct Cold {
@@ -98,6 +103,7 @@ class TweenEngine final : public WorldService {
     std::vector<Receiver> receivers;  // start, then update, then complete
     Value startParam;
     Value completeParam;
+    Transform::Pose pose;  // a shake's object as it stood when the shake began
   };
   struct ObjectList {
     uint32_t head = kNone, tail = kNone;
@@ -118,12 +124,29 @@ class TweenEngine final : public WorldService {
   void Deliver(uint32_t i, uint32_t first, uint32_t count, const Value& argument);
   Value CurrentValue(uint32_t i, const float* v) const;
   bool TargetAlive(uint32_t i) const { return world_.Lookup(cold_[i].target) != nullptr; }
+  // Works out this frame's eased progress of the running tweens of the other
+  // curves, a curve at a time, ahead of the walk.
+  void EaseByCurve(float scaled, float real);
+
+  // A tween's progress as the walk will find it, and its eased value.
+  struct Eased {
+    float progress;
+    float value;
+    EaseCurve curve;
+    bool valid;
+  };
+  template <int C>
+  static void EaseAll(const uint32_t* tweens, size_t count, Eased* eased);
 
   World& world_;
   std::vector<Hot> hot_;
   std::vector<Delivery> delivery_;
   std::vector<Cold> cold_;
   std::unordered_map<uint64_t, ObjectList> byObject_;
+  // Kept between frames, so that a frame allocates nothing once the pool has grown.
+  std::vector<Eased> eased_;       // by tween, this frame
+  std::vector<uint32_t> byCurve_;  // the running tweens of the other curves, grouped by curve
+  bool otherCurves_ = false;       // the last walk met a curve other than the default one
   size_t dead_ = 0;
   int64_t lastWalkFrame_ = -1;
 };

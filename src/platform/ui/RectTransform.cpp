@@ -73,19 +73,48 @@ void RectTransform::SyncLocalPosition() {
   syncing_ = true;
   const glm::vec2 at = AnchorReference() + anchoredPosition_;
   lastSynced_ = at;
+  syncedParent_ = parentTransform();
   SetLocalPosition({at, localPosition().z});
   syncing_ = false;
 }
 
 void RectTransform::OnTransformChanged() {
   if (syncing_) return;
-  // A write of the plain local position moves the element by as much.
+  // A write of the plain local position moves the element by as much. A turn
+  // or a new scale leaves the layout as it stands; a new parent places the
+  // element again in its rectangle (changes of the parent's rectangle come
+  // through RelayoutTree).
   const glm::vec2 now(localPosition());
+  if (parentTransform() == syncedParent_) {
+    if (now == lastSynced_) return;
+    // The local position as written stands; the anchored position follows it.
+    anchoredPosition_ += now - lastSynced_;
+    lastSynced_ = now;
+    return;
+  }
   if (now != lastSynced_) anchoredPosition_ += now - lastSynced_;
   SyncLocalPosition();
 }
 
 void RectTransform::Awake() { SyncLocalPosition(); }
+
+Transform::Pose RectTransform::SavePose() const {
+  Pose p = Transform::SavePose();
+  p.anchoredPosition = anchoredPosition_;
+  return p;
+}
+
+void RectTransform::RestorePose(const Pose& pose, uint8_t parts) {
+  if (!(parts & kPosePosition)) return Transform::RestorePose(pose, parts);
+  // The anchored position is the element's real place; the local position
+  // follows from it, as it did when the pose was taken.
+  syncing_ = true;
+  Transform::RestorePose(pose, parts);
+  syncing_ = false;
+  anchoredPosition_ = pose.anchoredPosition;
+  SyncLocalPosition();
+  MarkDirty();
+}
 
 void RectTransform::RelayoutTree() {
   SyncLocalPosition();

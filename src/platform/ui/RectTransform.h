@@ -53,6 +53,9 @@ class RectTransform : public Transform {
   // Keeps the mirrored local position in step after the parent's rectangle changed.
   void RelayoutTree();
 
+  Pose SavePose() const override;
+  void RestorePose(const Pose& pose, uint8_t parts) override;
+
  protected:
   glm::mat4 LocalMatrix() const override;
   void OnTransformChanged() override;
@@ -70,6 +73,7 @@ class RectTransform : public Transform {
   glm::vec2 anchoredPosition_{0.0f};
   glm::vec2 sizeDelta_{100.0f};
   glm::vec2 lastSynced_{0.0f};
+  const Transform* syncedParent_ = nullptr;  // the parent the local position was last placed under
   bool syncing_ = false;
 };
 
