@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "app/AdCommands.h"
+#include "app/BrowserLoop.h"
 #include "app/Frame.h"
 #include "app/FrameStats.h"
 #include "app/InputCommands.h"
@@ -259,7 +260,8 @@ int RunApp(int argc, char** argv) {
     wo.seed = !o.seed.empty() ? seed : (o.headless ? kHeadlessSeed : 0);
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
-    World world(wo);
+    auto owned = std::make_unique<World>(wo);
+    World& world = *owned;
     if (!o.stats.empty()) world.Get<FrameStats>();
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
@@ -278,6 +280,9 @@ int RunApp(int argc, char** argv) {
       AddAdCommands(runner);
       code = runner.Run(scriptText, o.script);
     } else {
+#ifdef __EMSCRIPTEN__
+      RunFramesInBrowser(std::move(backend), std::move(owned));
+#endif
       // Until the last of --frames, or until the window closes or the game is
       // stopped (Ctrl-C, SIGTERM): either way the World ends in order.
       uint64_t frame = 0;

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include "platform/media/AudioClip.h"
 
@@ -21,9 +23,12 @@ std::weak_ptr<MixerSession>& SharedSession() {
 // before SDL reports the failure the game already handles. It lets a program
 // set its error handler; SDL loads the same library later, so the quiet one
 // is in place by then. A system without ALSA has nothing to quieten.
+#ifndef __EMSCRIPTEN__
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 void QuietenAlsa() {
+#ifndef __EMSCRIPTEN__  // a web page has no ALSA, and calling dlopen there stops the program
   static const bool done = [] {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open for the process
     if (!alsa) return true;
@@ -34,6 +39,7 @@ void QuietenAlsa() {
     return true;
   }();
   (void)done;
+#endif
 }
 
 bool OpenMixer() {

@@ -15,6 +15,10 @@
 
 #include "platform/services/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -177,6 +181,10 @@ Prefs::Prefs(std::filesystem::path file, Log& log) : path_(std::move(file)), log
 
 std::filesystem::path Prefs::DefaultPath() {
   try {
+#ifdef __EMSCRIPTEN__
+    // The page mounts the browser's storage of this site there before the game starts.
+    return fs::path("/persist/picturn/prefs.json");
+#endif
 #if defined(__unix__) && !defined(__ANDROID__) && !defined(__APPLE__)
     // The XDG rule: a relative XDG_CONFIG_HOME is to be ignored.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -303,6 +311,12 @@ bool Prefs::Save() {
       log_.Errorf("Preferences {}: could not save ({})", path_.string(), ErrnoText(error));
       return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The file lives in memory until the page copies it into the browser's storage.
+    EM_ASM({
+      if (typeof Module.picturnPersist === 'function') Module.picturnPersist();
+    });
+#endif
     return true;
   } catch (const std::exception& e) {
     log_.Errorf("Preferences {}: could not save ({})", path_.string(), e.what());

@@ -2,7 +2,11 @@
 
 #include <strings.h>
 
+#ifdef __EMSCRIPTEN__
+#include <sys/stat.h>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace picturn {
 
@@ -20,10 +24,48 @@ namespace {
 
 struct Match {
   std::string file;
-  int weight = FC_WEIGHT_REGULAR;
-  int slant = FC_SLANT_ROMAN;
+  bool boldFace = false;    // the file itself is a bold face
+  bool italicFace = false;  // the file itself is an italic face
 };
 
+#ifdef __EMSCRIPTEN__
+// The page has no fontconfig: the game's fonts travel with it, in /fonts.
+struct BundledFace {
+  const char* family;
+  bool bold;
+  bool italic;
+  const char* file;
+};
+constexpr BundledFace kBundled[] = {
+    {"Comic Neue", false, false, "/fonts/ComicNeue-Regular.otf"},
+    {"Comic Neue", true, false, "/fonts/ComicNeue-Bold.otf"},
+    {"Comic Neue", false, true, "/fonts/ComicNeue-Italic.otf"},
+    {"Comic Neue", true, true, "/fonts/ComicNeue-BoldItalic.otf"},
+    {"DejaVu Sans", false, false, "/fonts/DejaVuSans.ttf"},
+    {"DejaVu Sans", true, false, "/fonts/DejaVuSans-Bold.ttf"},
+};
+
+// The nearest bundled face of the family: the exact style, else the regular
+// face (styled by the rasteriser).
+bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
+  const BundledFace* best = nullptr;
+  for (const BundledFace& f : kBundled) {
+    if (strcasecmp(f.family, family.c_str()) != 0) continue;
+    struct stat info {};
+    if (stat(f.file, &info) != 0) continue;
+    if (f.bold == bold && f.italic == italic) {
+      best = &f;
+      break;
+    }
+    if (!f.bold && !f.italic && !best) best = &f;
+  }
+  if (!best) return false;
+  out.file = best->file;
+  out.boldFace = best->bold;
+  out.italicFace = best->italic;
+  return true;
+}
+#else
 // fontconfig always answers with some font: the answer is the family asked
 // for only if the match says so.
 bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
@@ -45,14 +87,19 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) 
   FcChar8* file = nullptr;
   if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
     out.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &out.weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &out.slant);
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    out.boldFace = weight >= FC_WEIGHT_DEMIBOLD;
+    out.italicFace = slant != FC_SLANT_ROMAN;
   } else {
     same = false;
   }
   FcPatternDestroy(match);
   return same;
 }
+#endif
 
 }  // namespace
 
@@ -69,8 +116,8 @@ const Fonts::Face* Fonts::FindFace(const std::string& family, bool bold, bool it
   Face face;
   if (found) {
     face.file = m.file;
-    if (bold && m.weight < FC_WEIGHT_DEMIBOLD) face.syntheticStyle |= TTF_STYLE_BOLD;
-    if (italic && m.slant == FC_SLANT_ROMAN) face.syntheticStyle |= TTF_STYLE_ITALIC;
+    if (bold && !m.boldFace) face.syntheticStyle |= TTF_STYLE_BOLD;
+    if (italic && !m.italicFace) face.syntheticStyle |= TTF_STYLE_ITALIC;
   } else if (reported_.insert(std::string(kFallbackFamily)).second) {
     world_.log().Errorf("text: neither {} nor {} is installed; labels stay empty", family, kFallbackFamily);
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Fonts for text labels, found through fontconfig by family and style and
-// opened once per pixel size. The game's face is Comic Neue; a family that
+// Fonts for text labels, found through fontconfig by family and style (in
+// the browser: among the fonts bundled with the page) and opened once per
+// pixel size. The game's face is Comic Neue; a family that
 // is not installed falls back to DejaVu Sans, with one error-log line.
 #include <map>
 #include <set>

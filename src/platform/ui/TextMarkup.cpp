@@ -3,8 +3,12 @@
 #include <cctype>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#endif
 
 #include "platform/reflect/FieldTraits.h"
 
@@ -166,6 +170,32 @@ std::string SanitizeUtf8(std::string_view s) {
   return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser carries the locale rules of upper case already (Turkish i,
+// German sharp s, Greek accents): no ICU data needs to travel with the page.
+// The result is UTF-8 in memory the caller frees.
+EM_JS(char*, BrowserToUpper, (const char* utf8, int length, const char* locale), {
+  const text = UTF8ToString(utf8, length);
+  let upper = text;
+  try {
+    upper = text.toLocaleUpperCase(UTF8ToString(locale));
+  } catch (e) {
+    upper = text.toUpperCase();  // a locale the browser does not know
+  }
+  const size = lengthBytesUTF8(upper) + 1;
+  const out = _malloc(size);
+  stringToUTF8(upper, out, size);
+  return out;
+});
+
+std::string ToUpperForLocale(std::string_view utf8, const char* locale) {
+  char* upper = BrowserToUpper(utf8.data(), int(utf8.size()), locale);
+  if (!upper) return std::string(utf8);
+  std::string out(upper);
+  std::free(upper);
+  return out;
+}
+#else
 std::string ToUpperForLocale(std::string_view utf8, const char* locale) {
   const icu::UnicodeString u =
       icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), int32_t(utf8.size()))).toUpper(icu::Locale(locale));
@@ -173,5 +203,6 @@ std::string ToUpperForLocale(std::string_view utf8, const char* locale) {
   u.toUTF8String(out);
   return out;
 }
+#endif
 
 }  // namespace picturn
