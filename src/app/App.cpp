@@ -27,6 +27,8 @@
 namespace picturn {
 namespace {
 
+constexpr uint64_t kHeadlessSeed = 1;
+
 struct Options {
   std::string assets;
   std::string scene = "scenes/main.scene.json";
@@ -160,7 +162,8 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--scene", o.scene, "the scene file, inside the assets folder or a path")->capture_default_str();
   cli.add_option("--prefs", o.prefs, "the preferences file (default: the user's configuration folder; "
                                      "headless runs keep them in memory)");
-  cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run")->type_name("N");
+  cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run (headless runs default to 1)")
+      ->type_name("N");
   cli.add_flag("--headless", o.headless, "no window and no sound card: fixed 1/60 s frames drawn in memory");
   cli.add_option("--frames", o.frames, "quit after this many frames")->type_name("N");
   cli.add_option("--script", o.script, "play an automation script, then quit");
@@ -248,7 +251,9 @@ int RunApp(int argc, char** argv) {
     WorldOptions wo;
     wo.assetsRoot = assets / "resources";
     wo.prefsFile = !o.prefs.empty() ? fs::path(o.prefs) : (o.headless ? fs::path() : Prefs::DefaultPath());
-    wo.seed = seed;
+    // A headless run is a replay: without a seed of its own it takes a fixed
+    // one, so that a script sees the same pictures, rings and tiles each time.
+    wo.seed = seed != 0 ? seed : (o.headless ? kHeadlessSeed : 0);
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     World world(wo);

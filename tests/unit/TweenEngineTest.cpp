@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
+#include "platform/ui/RectTransform.h"
 
 namespace picturn {
 
@@ -349,6 +350,77 @@ TEST_F(TweenEngineTest, ShakesStayWithinADyingAmountAndEndWhereTheyBegan) {
   EXPECT_EQ(g->transform().localPosition(), glm::vec3(10, 20, 30));
   EXPECT_EQ(g->transform().localScale(), glm::vec3(2, 2, 2));
   EXPECT_EQ(Probe(g).Sequence(), (std::vector<std::string>{"start", "complete"}));
+}
+
+TEST_F(TweenEngineTest, PositionAndRotationShakesActInTheSceneWhateverTheParents) {
+  // Under a parent scaled 2 and turned 30 degrees, the offsets are still at
+  // most the amount in scene units and degrees.
+  GameObject* parent = Object("Parent");
+  parent->transform().SetLocalScale({2, 2, 2});
+  parent->transform().SetLocalEulerAngles({0, 0, 30});
+  GameObject* g = Object("Card", parent);
+  g->transform().SetLocalPosition({3, 4, 0});
+  g->transform().SetLocalEulerAngles({0, 0, 15});
+  const glm::vec3 startWorld = g->transform().position();
+  tweens.ShakePosition(*g, Hash("amount", glm::vec3(10, 10, 0), "time", 1.0f));
+  tweens.ShakeRotation(*g, Hash("amount", glm::vec3(0, 0, 20), "time", 1.0f));
+  float largest = 0;
+  for (int frame = 0; frame < 7; ++frame) {
+    Step(dt);
+    const glm::vec3 d = g->transform().position() - startWorld;
+    EXPECT_LE(std::abs(d.x), 10.0f + 1e-3f) << frame;
+    EXPECT_LE(std::abs(d.y), 10.0f + 1e-3f) << frame;
+    largest = std::max({largest, std::abs(d.x), std::abs(d.y)});
+    float turn = g->transform().eulerAngles().z - 45.0f;
+    if (turn > 180) turn -= 360;
+    EXPECT_LE(std::abs(turn), 20.0f + 1e-3f) << frame;
+  }
+  EXPECT_GT(largest, 5.0f);  // a local offset of 5 would already be 10 in the scene
+  Steps(3);
+  EXPECT_EQ(g->transform().localPosition(), glm::vec3(3, 4, 0));
+  EXPECT_EQ(g->transform().localEulerAngles(), glm::vec3(0, 0, 15));
+}
+
+TEST_F(TweenEngineTest, AShakenUiElementEndsExactlyAtItsAnchoredPosition) {
+  GameObject* canvas = world.CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());
+  auto& panel = static_cast<RectTransform&>(canvas->transform());
+  panel.SetSizeDelta({1000, 600});
+  panel.SetLocalScale({1.5f, 1.5f, 1});
+  GameObject* g = world.CreateGameObject("Button", canvas, &RectTransform::StaticType());
+  g->AddComponent<TweenProbe>();
+  auto& button = static_cast<RectTransform&>(g->transform());
+  button.SetAnchorMin({0.1f, 0.3f});
+  button.SetAnchorMax({0.1f, 0.3f});
+  button.SetAnchoredPosition({12.3f, -7.7f});
+  const glm::vec3 local = button.localPosition();
+  tweens.ShakePosition(*g, Hash("amount", glm::vec3(13.7f, 9.1f, 0), "time", 0.5f, "oncomplete",
+                                "Probe_oncomplete"));
+  Steps(2);
+  EXPECT_NE(button.anchoredPosition(), glm::vec2(12.3f, -7.7f));
+  Steps(4);
+  ASSERT_EQ(Probe(g).Count("complete"), 1);
+  EXPECT_EQ(button.anchoredPosition(), glm::vec2(12.3f, -7.7f));
+  EXPECT_EQ(button.localPosition(), local);
+}
+
+TEST_F(TweenEngineTest, ATimeOfZeroEndsAtOnceOnTheExactEndWithItsCallbacks) {
+  struct Case {
+    const char* loop;
+    int completes;  // after three frames
+  };
+  for (const Case c : {Case{"none", 1}, Case{"loop", 3}, Case{"pingPong", 3}}) {
+    GameObject* g = Object("Instant");
+    Float(g, 0.2f, 0.8f, 0, 0, c.loop);
+    Step(dt);
+    const std::vector<std::string> seq = Probe(g).Sequence();  // a loop begins its next run at once
+    EXPECT_EQ(std::vector<std::string>(seq.begin(), seq.begin() + std::min<size_t>(3, seq.size())),
+              (std::vector<std::string>{"start", "update", "complete"})) << c.loop;
+    EXPECT_EQ(Probe(g).Floats(), std::vector<float>{0.8f}) << c.loop;
+    Steps(2);
+    EXPECT_EQ(Probe(g).Count("complete"), c.completes) << c.loop;
+    for (float v : Probe(g).Floats()) EXPECT_TRUE(v == 0.2f || v == 0.8f) << c.loop << " gave " << v;
+    tweens.Stop(*g);
+  }
 }
 
 TEST_F(TweenEngineTest, TweensStartedInAFrameCountTheirTimeFromTheNext) {

@@ -82,6 +82,26 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   MarkDirty();
 }
 
+Transform::Pose Transform::SavePose() const {
+  Pose p;
+  p.localPosition = localPosition_;
+  p.localRotation = localRotation_;
+  p.localEuler = localEuler_;
+  p.localScale = localScale_;
+  return p;
+}
+
+void Transform::RestorePose(const Pose& pose, uint8_t parts) {
+  if (parts & kPoseRotation) {
+    // Both forms as they were: setting one would recompute the other.
+    localRotation_ = pose.localRotation;
+    localEuler_ = pose.localEuler;
+  }
+  if (parts & kPoseScale) localScale_ = pose.localScale;
+  if (parts & kPosePosition) localPosition_ = pose.localPosition;
+  MarkDirty();
+}
+
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();

@@ -3,8 +3,11 @@
 // the world. Rotation is a quaternion; Euler angles in degrees read back in
 // [0, 360), and an angle set to a whole value reads back exactly that value
 // (a tile turned upright reads exactly 0).
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -45,6 +48,21 @@ class Transform : public Component {
 
   // Marks this transform and its descendants for recomputation.
   void MarkDirty();
+
+  // The local placement as it stands, to be put back exactly later: a shake
+  // leaves its object where it found it, to the last bit. UI elements add
+  // their anchored position, so that it is not left a rounding off.
+  struct Pose {
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localEuler{0.0f};
+    glm::vec3 localScale{1.0f};
+    glm::vec2 anchoredPosition{0.0f};
+  };
+  enum PosePart : uint8_t { kPosePosition = 1, kPoseRotation = 2, kPoseScale = 4 };
+  virtual Pose SavePose() const;
+  // Puts back the parts named (a mask of PosePart) and leaves the others.
+  virtual void RestorePose(const Pose& pose, uint8_t parts);
 
  protected:
   // The matrix from this object's space to its parent's. UI transforms

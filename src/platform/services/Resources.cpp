@@ -86,6 +86,13 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   return asset;
 }
 
+std::shared_ptr<Asset> Resources::Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset) {
+  if (!asset) return nullptr;
+  auto [it, inserted] = cache_.try_emplace(std::make_pair(&kind, std::string(path)), std::move(asset));
+  if (inserted) it->second->SetPath(std::string(path));
+  return it->second;
+}
+
 void Resources::Unload(std::string_view path) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.second == path) it = cache_.erase(it);

@@ -34,6 +34,10 @@ class Resources {
   // The file a path names for a kind, or empty when none of its extensions exists.
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path) const;
 
+  // Puts an asset made elsewhere (decoded ahead of time) in the cache under
+  // its path, as if loaded; one already cached there is kept and returned.
+  std::shared_ptr<Asset> Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset);
+
   void Unload(std::string_view path);
   void UnloadAll() { cache_.clear(); }
 

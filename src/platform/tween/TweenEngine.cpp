@@ -388,10 +388,13 @@ void TweenEngine::BeginRun(uint32_t i, float carry) {
       for (int k = 0; k < 3; ++k) h.delta[k] = ShorterTurn(c.start[k], c.end[k]);
       break;
     }
-    case Kind::ShakePosition: Store(c.start, t.localPosition()); break;
-    case Kind::ShakeRotation: Store(c.start, t.localEulerAngles()); break;
+    // A shake jolts round where the object stands in the scene (its local
+    // scale for the scale shake) and puts its pose back at the end.
+    case Kind::ShakePosition: Store(c.start, t.position()); break;
+    case Kind::ShakeRotation: Store(c.start, t.eulerAngles()); break;
     case Kind::ShakeScale: Store(c.start, t.localScale()); break;
   }
+  if (h.kind >= Kind::ShakePosition) c.pose = t.SavePose();
   if (h.kind >= Kind::ShakePosition)
     for (int k = 0; k < 4; ++k) h.from[k] = h.value[k] = c.start[k];
   if (c.startCount > 0) {
@@ -428,8 +431,8 @@ void TweenEngine::Apply(uint32_t i, float progress) {
   const float fade = 1.0f - progress;
   for (int k = 0; k < 3; ++k) h.value[k] = h.from[k] + random.Range(-h.delta[k], h.delta[k]) * fade;
   Transform& t = object->transform();
-  if (h.kind == Kind::ShakePosition) t.SetLocalPosition(Vec3(h.value));
-  else if (h.kind == Kind::ShakeRotation) t.SetLocalEulerAngles(Vec3(h.value));
+  if (h.kind == Kind::ShakePosition) t.SetPosition(Vec3(h.value));
+  else if (h.kind == Kind::ShakeRotation) t.SetEulerAngles(Vec3(h.value));
   else t.SetLocalScale(Vec3(h.value));
 }
 
@@ -453,9 +456,9 @@ void TweenEngine::EndRun(uint32_t i) {
         for (int k = 0; k < 4; ++k) h.value[k] = c.end[k];
         t.SetEulerAngles(Vec3(c.end));
         break;
-      case Kind::ShakePosition: t.SetLocalPosition(Vec3(c.start)); break;
-      case Kind::ShakeRotation: t.SetLocalEulerAngles(Vec3(c.start)); break;
-      case Kind::ShakeScale: t.SetLocalScale(Vec3(c.start)); break;
+      case Kind::ShakePosition: t.RestorePose(c.pose, Transform::kPosePosition); break;
+      case Kind::ShakeRotation: t.RestorePose(c.pose, Transform::kPoseRotation); break;
+      case Kind::ShakeScale: t.RestorePose(c.pose, Transform::kPoseScale); break;
     }
   }
   if (hot_[i].flags & kDead) return;

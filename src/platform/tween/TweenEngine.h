@@ -10,6 +10,7 @@
 
 #include "platform/base/ObjectId.h"
 #include "platform/base/Value.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenArgs.h"
@@ -29,7 +30,9 @@ class TweenEngine final : public WorldService {
   // keep theirs) and ends exactly on it.
   void RotateTo(GameObject& object, const TweenArgs& args);
   // Jolts the object by a random offset on each axis, at most "amount", dying
-  // away over "time"; it ends exactly where it began.
+  // away over "time"; it ends exactly where it began (a UI element at its
+  // anchored position too). Position and rotation shake in the scene's units,
+  // whatever the parents' scale and turn; the scale shakes the local scale.
   void ShakePosition(GameObject& object, const TweenArgs& args);
   void ShakeRotation(GameObject& object, const TweenArgs& args);
   void ShakeScale(GameObject& object, const TweenArgs& args);
@@ -98,6 +101,7 @@ class TweenEngine final : public WorldService {
     std::vector<Receiver> receivers;  // start, then update, then complete
     Value startParam;
     Value completeParam;
+    Transform::Pose pose;  // a shake's object as it stood when the shake began
   };
   struct ObjectList {
     uint32_t head = kNone, tail = kNone;

@@ -87,6 +87,24 @@ void RectTransform::OnTransformChanged() {
 
 void RectTransform::Awake() { SyncLocalPosition(); }
 
+Transform::Pose RectTransform::SavePose() const {
+  Pose p = Transform::SavePose();
+  p.anchoredPosition = anchoredPosition_;
+  return p;
+}
+
+void RectTransform::RestorePose(const Pose& pose, uint8_t parts) {
+  if (!(parts & kPosePosition)) return Transform::RestorePose(pose, parts);
+  // The anchored position is the element's real place; the local position
+  // follows from it, as it did when the pose was taken.
+  syncing_ = true;
+  Transform::RestorePose(pose, parts);
+  syncing_ = false;
+  anchoredPosition_ = pose.anchoredPosition;
+  SyncLocalPosition();
+  MarkDirty();
+}
+
 void RectTransform::RelayoutTree() {
   SyncLocalPosition();
   MarkDirty();

@@ -53,6 +53,9 @@ class RectTransform : public Transform {
   // Keeps the mirrored local position in step after the parent's rectangle changed.
   void RelayoutTree();
 
+  Pose SavePose() const override;
+  void RestorePose(const Pose& pose, uint8_t parts) override;
+
  protected:
   glm::mat4 LocalMatrix() const override;
   void OnTransformChanged() override;

@@ -1,0 +1,248 @@
+#include "games/PuzzleScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/media/TexturePreload.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "tweens/UIScaleTween.h"
+
+namespace picturn {
+
+std::string PuzzleScreen::Who() const { return type().name + " on " + gameObject().Path(); }
+
+std::string PuzzleScreen::Language() const {
+  // Nothing stored yet reads as Spanish, the game's first language.
+  const std::string code = world().prefs().GetString("language");
+  return code.empty() ? "es" : code;
+}
+
+// ---- the cycle
+
+std::vector<int32_t> PuzzleScreen::ShuffledRange() {
+  std::vector<int32_t> numbers(kCycleLength);
+  std::iota(numbers.begin(), numbers.end(), firstPicture_);
+  ListShuffle(numbers);
+  return numbers;
+}
+
+void PuzzleScreen::CreateList() {
+  for (int32_t n = firstPicture_; n < firstPicture_ + kCycleLength; ++n) list.push_back(n);
+  list = ListShuffle(list);
+}
+
+std::vector<int32_t>& PuzzleScreen::ListShuffle(std::vector<int32_t>& aList) {
+  // A fresh generator for every shuffle, seeded from the tick count. A run
+  // given a seed draws the generator's seed from the game's own random
+  // numbers instead, so that it shows the same pictures every time even on
+  // a real clock (headless runs have a fixed clock anyway).
+  const int32_t seed = world().options().seed != 0
+                           ? world().random().Range(std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max())
+                           : static_cast<int32_t>(world().time().TickCount());
+  Random::Generator generator(seed);
+  const size_t n = aList.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = i + static_cast<size_t>(generator.NextDouble() * static_cast<double>(n - i));
+    std::swap(aList[i], aList[j]);
+  }
+  return aList;
+}
+
+bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {
+  const std::string language = Language();
+  TexturePreload& preload = world().Get<TexturePreload>();
+  // At most every number of two cycles: enough to get past any number of
+  // broken pictures, and an end when none of them loads.
+  for (int tries = 0; tries < 2 * kCycleLength; ++tries) {
+    if (list.empty()) {
+      if (static_cast<int32_t>(unloadable_.size()) >= kCycleLength) break;
+      if (!upcoming_.empty()) list = std::move(upcoming_);
+      else CreateList();
+      upcoming_.clear();
+    }
+    const int32_t n = list.front();
+    list.erase(list.begin());
+    if (unloadable_.count(n)) continue;
+
+    if (next_ && next_->number == n) {
+      media = std::move(*next_);
+    } else {
+      if (next_) preload.Forget(PictureMedia::PicturePath(next_->number));
+      media = PictureMedia{};
+      media.number = n;
+    }
+    next_.reset();
+    if (media.language != language) {
+      // The menu changed the language since this picture was prepared.
+      media.language = language;
+      media.voice.reset();
+      media.voiceLoaded = false;
+    }
+    if (!media.pictureLoaded) media.picture = preload.Load(PictureMedia::PicturePath(n));
+    media.pictureLoaded = true;
+    if (media.picture && CanBuildFrom(*media.picture)) return true;
+    world().log().Errorf("{}: the picture \"{}\" cannot be loaded; the next picture is served instead", Who(),
+                         PictureMedia::PicturePath(n));
+    unloadable_.insert(n);
+  }
+  if (!reportedNoPicture_) {
+    world().log().Errorf("{}: none of the pictures {} to {} can be loaded; the board stays empty", Who(),
+                         firstPicture_, firstPicture_ + kCycleLength - 1);
+    reportedNoPicture_ = true;
+  }
+  return false;
+}
+
+int32_t PuzzleScreen::PeekNextNumber() {
+  for (int32_t n : list)
+    if (!unloadable_.count(n)) return n;
+  if (!list.empty() || static_cast<int32_t>(unloadable_.size()) >= kCycleLength) return 0;
+  // The cycle is over: the next set-up starts the one shuffled here.
+  if (upcoming_.empty()) upcoming_ = ShuffledRange();
+  for (int32_t n : upcoming_)
+    if (!unloadable_.count(n)) return n;
+  return 0;
+}
+
+// ---- set-up
+
+void PuzzleScreen::CreatePieces() {
+  BeforeSetUp();
+  if (GameObject* surface = rawImageVideo.get()) surface->SetActive(false);
+  VideoPlayer* player = videoPlayer.get();
+  if (player) {
+    if (player->targetTexture) player->targetTexture->Release();
+    player->Stop();
+  }
+  // A reward still due belongs to the picture that is going: it must not
+  // show over the new one.
+  CancelInvoke("ShowVideo");
+
+  PictureMedia media;
+  const bool served = TakeNextPicture(media);
+  ClearBoard();
+  const PictureMedia previous = std::move(current_);
+  current_ = PictureMedia{};
+  if (!served) {
+    audioVideo.reset();
+    voiceVideo.reset();
+    if (player) player->clip.reset();
+    return;
+  }
+  media.LoadRest(world());
+  audioVideo = media.sound;
+  voiceVideo = media.voice;
+  if (player) player->clip = media.video;
+  else world().log().Errorf("{}: no video player is set; the reward shows no video", Who());
+
+  const std::shared_ptr<Texture>& picture = media.picture;
+  const float width = static_cast<float>(picture->width()), height = static_cast<float>(picture->height());
+  if (GameObject* s = solution.get()) {
+    if (Image* image = s->GetComponent<Image>())
+      image->sprite = Sprite::Create(picture, {0, 0, width, height}, {0.5f, 0.5f});
+    if (auto* rect = dynamic_cast<RectTransform*>(&s->transform())) rect->SetSize({width, height});
+  }
+  current_ = std::move(media);
+  BuildBoard(current_.picture);
+
+  // The last picture's media are done with; the next cycle loads them again.
+  if (previous.number != 0 && previous.number != current_.number) {
+    Resources& resources = world().resources();
+    resources.Unload(PictureMedia::PicturePath(previous.number));
+    resources.Unload(PictureMedia::VideoPath(previous.number));
+    resources.Unload(PictureMedia::SoundPath(previous.number));
+    resources.Unload(PictureMedia::VoicePath(previous.language, previous.number));
+  }
+}
+
+void PuzzleScreen::PrepareNext() {
+  const int32_t n = PeekNextNumber();
+  if (n == 0) return;
+  TexturePreload& preload = world().Get<TexturePreload>();
+  const std::string path = PictureMedia::PicturePath(n);
+  if (!next_ || next_->number != n) {
+    if (next_) preload.Forget(PictureMedia::PicturePath(next_->number));
+    next_.emplace();
+    next_->number = n;
+    next_->language = Language();
+    preload.Request(path);
+    return;
+  }
+  // One step a frame, so that no frame carries more than one of them; the
+  // picture is taken once its decoding off the frame is done.
+  PictureMedia& next = *next_;
+  if (!next.pictureLoaded && (preload.Ready(path) || !TexturePreload::threaded())) {
+    next.picture = preload.Load(path);
+    next.pictureLoaded = true;
+    return;
+  }
+  if (next.LoadOneMore(world())) return;
+  if (next.pictureLoaded && !next.boardPrepared) {
+    if (next.picture && CanBuildFrom(*next.picture)) PrepareBoard(next.picture);
+    next.boardPrepared = true;
+  }
+}
+
+// ---- lifecycle
+
+void PuzzleScreen::OnEnable() {
+  if (GameObject* music = musicManager.get()) music->SetActive(false);
+  list.clear();
+  upcoming_.clear();
+  if (next_) world().Get<TexturePreload>().Forget(PictureMedia::PicturePath(next_->number));
+  next_.reset();
+  OnActivated();
+  CreatePieces();
+}
+
+void PuzzleScreen::OnDisable() {
+  // A reward due in the coming second must not sound over the menu.
+  CancelInvoke("ShowVideo");
+  if (GameObject* music = musicManager.get()) music->SetActive(true);
+}
+
+void PuzzleScreen::Update() {
+  if (prepareAhead && current_.number != 0) PrepareNext();
+}
+
+// ---- help, reward
+
+void PuzzleScreen::Zoom(bool in) {
+  UIScaleTween* zoom = solution ? solution->GetComponent<UIScaleTween>() : nullptr;
+  if (!zoom) {
+    if (!reportedNoZoom_)
+      world().log().Errorf("{}: the solution picture has no UIScaleTween to zoom it for help", Who());
+    reportedNoZoom_ = true;
+    return;
+  }
+  if (in) zoom->PlayTween(false);
+  else zoom->ReverseTween();
+}
+
+void PuzzleScreen::PressHelp() { Zoom(true); }
+void PuzzleScreen::ReleaseHelp() { Zoom(false); }
+
+void PuzzleScreen::Play(const std::shared_ptr<AudioClip>& clip) {
+  if (SoundManager* sound = soundManager.get()) sound->PlayAudio(clip);
+  else world().log().Errorf("{}: no sound manager is set", Who());
+}
+
+void PuzzleScreen::RunCompletion() {
+  Play(audioFinish);
+  if (VideoPlayer* player = videoPlayer.get()) player->Play();
+  Invoke("ShowVideo", 1.0f);
+}
+
+void PuzzleScreen::ShowVideo() {
+  if (GameObject* surface = rawImageVideo.get()) surface->SetActive(true);
+  Play(audioVideo);
+  Play(voiceVideo);
+}
+
+}  // namespace picturn

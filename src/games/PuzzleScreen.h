@@ -1,0 +1,124 @@
+#pragma once
+// What both puzzle screens share: the shuffled cycles of fifteen pictures,
+// the set-up that loads a picture with its video, video sound and spoken
+// line, the solution picture and its help zoom, the next-picture control,
+// the reward that follows a solved picture, and the background music that
+// is silent while a puzzle screen is open.
+//
+// The ring and the tile puzzle derive from it and register the fields and
+// operations in their own order; what makes each puzzle what it is (how the
+// picture is cut, the moves, when it is solved) lives in the derived class.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "games/PictureMedia.h"
+#include "platform/core/Component.h"
+#include "platform/base/Ref.h"
+#include "platform/reflect/TypeBuilder.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/Texture.h"
+#include "platform/media/VideoPlayer.h"
+#include "shell/SoundManager.h"
+
+namespace picturn {
+
+class GameObject;
+
+class PuzzleScreen : public Component {
+ public:
+  static constexpr int32_t kCycleLength = 15;
+
+  Ref<GameObject> solution;        // the whole picture, small in a corner; zoomed while help is held
+  std::vector<int32_t> list;       // picture numbers of this cycle still to be served, in order
+  Ref<VideoPlayer> videoPlayer;    // plays the reward video into its render texture
+  Ref<GameObject> rawImageVideo;   // the video surface, shown only during the reward
+  std::shared_ptr<AudioClip> audioFinish;
+  std::shared_ptr<AudioClip> audioCorrect;
+  std::shared_ptr<AudioClip> audioVideo;  // loaded with each picture
+  std::shared_ptr<AudioClip> voiceVideo;  // loaded with each picture, in the stored language
+  Ref<SoundManager> soundManager;
+  Ref<GameObject> musicManager;    // the background music; inactive while the screen is open
+
+  // Whether the frames before a set-up prepare the next picture, so that the
+  // set-up only swaps it in. Off, the set-up loads everything itself (what
+  // the picture-change benchmark compares against).
+  bool prepareAhead = true;
+
+  void CreateList();
+  // Shuffles in place with a fresh generator and hands the same list back.
+  std::vector<int32_t>& ListShuffle(std::vector<int32_t>& aList);
+  // Sets up the next picture of the cycle, then the puzzle's own board.
+  void CreatePieces();
+  void PressHelp();
+  void ReleaseHelp();
+  void PressNextImage() { CreatePieces(); }
+  // Second half of the reward, one second after the first; called by name.
+  void ShowVideo();
+
+  // The picture being played (0 before the first set-up or when none loads).
+  int32_t pictureNumber() const { return current_.number; }
+  const std::shared_ptr<Texture>& picture() const { return current_.picture; }
+  // The picture that will be served next, already loaded when it is ready.
+  const PictureMedia* prepared() const { return next_ ? &*next_ : nullptr; }
+
+ protected:
+  explicit PuzzleScreen(int32_t firstPicture) : firstPicture_(firstPicture) {}
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Hooks of the set-up, in its order.
+  virtual void BeforeSetUp() {}  // first of all: the ring puzzle clears its finished flag
+  virtual void ClearBoard() {}   // after the number is taken: the tile puzzle removes its tiles
+  virtual void BuildBoard(const std::shared_ptr<Texture>& picture) = 0;
+  virtual void OnActivated() {}  // with the new empty list at activation
+  // Ahead of the set-up that will build from this picture: the tile puzzle
+  // cuts its tile textures here.
+  virtual void PrepareBoard(const std::shared_ptr<Texture>&) {}
+  // Whether the puzzle can be built from this picture at all.
+  virtual bool CanBuildFrom(const Texture&) const { return true; }
+
+  // First half of the reward: the finish sound, the video started unseen,
+  // and "ShowVideo" asked for one second later.
+  void RunCompletion();
+  void Play(const std::shared_ptr<AudioClip>& clip);
+  // "SquarePuzzle on Canvas/SquarePuzzle", for log lines.
+  std::string Who() const;
+
+  // Operations every puzzle registers under the same names.
+  template <class T>
+  static void DescribeFlow(TypeBuilder<T>& t) {
+    t.Op("CreatePieces", &PuzzleScreen::CreatePieces)
+        .Op("PressHelp", &PuzzleScreen::PressHelp)
+        .Op("ReleaseHelp", &PuzzleScreen::ReleaseHelp)
+        .Op("PressNextImage", &PuzzleScreen::PressNextImage)
+        .Op("ShowVideo", &PuzzleScreen::ShowVideo);
+  }
+
+ private:
+  // Takes numbers off the cycle until one whose picture loads; a new cycle
+  // starts whenever the list runs out. False when no picture of the range loads.
+  bool TakeNextPicture(PictureMedia& media);
+  // The number the next set-up will serve (0: none), shuffling the next
+  // cycle ahead when this one is over.
+  int32_t PeekNextNumber();
+  std::vector<int32_t> ShuffledRange();
+  void PrepareNext();
+  void Zoom(bool in);
+  std::string Language() const;
+
+  int32_t firstPicture_;
+  PictureMedia current_;
+  std::optional<PictureMedia> next_;   // the picture after this one, loaded ahead of its set-up
+  std::vector<int32_t> upcoming_;      // the cycle after this one, shuffled ahead; empty until then
+  std::set<int32_t> unloadable_;       // pictures found missing or broken: logged once, then skipped
+  bool reportedNoPicture_ = false;
+  bool reportedNoZoom_ = false;
+};
+
+}  // namespace picturn

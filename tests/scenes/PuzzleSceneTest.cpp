@@ -1,0 +1,300 @@
+// Both puzzles on the game's own scene, headless, played from the menu to
+// the reward and back as a child would: a first run looks at the board the
+// seed deals, a second run with the same seed solves it through the pointer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunGame.h"
+
+namespace picturn::test {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kSeed = "4242";
+constexpr float kRingBoard = 1060.0f;  // the width of Canvas/CircularPuzzle/Rings
+
+std::string ShotsDir() {
+  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// The dumps a run printed, in order.
+std::vector<Json> Dumps(const GameRun& run) {
+  std::vector<Json> out;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line.front() == '{') out.push_back(Json::parse(line));
+  return out;
+}
+
+const Json& Component(const Json& dump, const std::string& type) {
+  for (const Json& c : dump["components"])
+    if (c["type"] == type) return c;
+  ADD_FAILURE() << "no " << type << " on " << dump["path"];
+  static const Json none;
+  return none;
+}
+
+// A script that writes down, in its dumps, what can be heard and seen.
+class Script {
+ public:
+  Script& operator<<(const std::string& line) {
+    text_ += line + "\n";
+    return *this;
+  }
+  // Channels 1 to 5, the music, the video surface and the puzzle: 8 dumps.
+  void Look(const std::string& screen) {
+    for (int i = 1; i <= 5; ++i) *this << "dump Sound/Channel" + std::to_string(i);
+    *this << "dump Music";
+    *this << "dump Canvas/" + screen + "/Video";
+    *this << "dump Canvas/" + screen;
+    ++looks_;
+  }
+  const std::string& text() const { return text_; }
+  int looks() const { return looks_; }
+
+ private:
+  std::string text_;
+  int looks_ = 0;
+};
+
+struct Look {
+  std::vector<std::string> playing;  // clips sounding now
+  bool music = false;
+  bool videoShown = false;
+  Json puzzle;
+  bool Hears(const std::string& clip) const {
+    return std::find(playing.begin(), playing.end(), clip) != playing.end();
+  }
+};
+
+std::vector<Look> Looks(const std::vector<Json>& dumps, size_t from, const std::string& type) {
+  std::vector<Look> looks;
+  for (size_t at = from; at + 8 <= dumps.size(); at += 8) {
+    Look l;
+    for (int i = 0; i < 5; ++i) {
+      const Json& source = Component(dumps[at + i], "AudioSource");
+      if (source["isPlaying"] == true && source["clip"].is_string()) l.playing.push_back(source["clip"]);
+    }
+    l.music = Component(dumps[at + 5], "AudioSource")["isPlaying"] == true && dumps[at + 5]["activeSelf"] == true;
+    l.videoShown = dumps[at + 6]["activeSelf"] == true;
+    l.puzzle = Component(dumps[at + 7], type);
+    looks.push_back(l);
+  }
+  return looks;
+}
+
+float WorldAngle(const Json& dump) { return dump["transform"]["worldAngle"].get<float>(); }
+
+// The signed turn from a to b the shorter way.
+float Turn(float a, float b) {
+  float t = std::fmod(b - a, 360.0f);
+  if (t < 0) t += 360.0f;
+  return t > 180.0f ? t - 360.0f : t;
+}
+
+std::string Offset(float radius, float degrees) {
+  const float r = degrees / 57.29578f;
+  std::ostringstream s;
+  s << radius * std::cos(r) << " " << radius * std::sin(r);
+  return s.str();
+}
+
+TEST(PuzzleScene, TheRingPuzzleIsSolvedByDraggingEachRingUprightAndRewardsInTheStoredLanguage) {
+  const std::string rings = "Canvas/CircularPuzzle/Rings/";
+  const char* names[] = {"InnerCircle", "MidCircle", "OuterCircle"};
+  const std::string open =
+      "frames 2\n"
+      "tap Canvas/Menu/LanguageEs\n"  // the child switches to English first
+      "frames 1\n"
+      "tap Canvas/Menu/ButtonRing\n"
+      "frames 2\n";
+
+  // The board this seed deals.
+  std::string probe = open;
+  for (const char* n : names) probe += "dump " + rings + n + "\n";
+  const GameRun first = RunScript(probe, {"--seed", kSeed});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::vector<Json> board = Dumps(first);
+  ASSERT_EQ(board.size(), 3u);
+
+  Script s;
+  s << open;
+  for (const char* n : names) s << "dump " + rings + n;
+  s << "screenshot " + ShotsDir() + "/ring_start.png";
+  for (int i = 0; i < 3; ++i) {
+    const float angle = WorldAngle(board[i]);
+    const float turn = Turn(angle, 0.0f);
+    const float radius = kRingBoard * 0.165f * (static_cast<float>(i) + 0.5f);
+    s << "pointer down Canvas/CircularPuzzle/Rings " + Offset(radius, 0);
+    const int steps = static_cast<int>(std::ceil(std::fabs(turn) / 12.0f));
+    for (int k = 1; k <= steps; ++k) s << "pointer move Canvas/CircularPuzzle/Rings " + Offset(radius, turn * k / steps);
+    s << "pointer up";
+    if (i == 1) s << "screenshot " + ShotsDir() + "/ring_half.png";
+  }
+  s.Look("CircularPuzzle");  // 0: at once
+  s << "screenshot " + ShotsDir() + "/ring_solved.png";
+  s << "wait 1";
+  s.Look("CircularPuzzle");  // 1: one second later
+  s << "wait 0.5";
+  s << "screenshot " + ShotsDir() + "/ring_reward.png";
+  s << "tap Canvas/CircularPuzzle/Next";
+  s.Look("CircularPuzzle");  // 2: the next picture
+  s << "tap Canvas/CircularPuzzle/Back";
+  s << "frames 2";
+  s.Look("CircularPuzzle");  // 3: back on the menu
+  for (const char* n : names) s << "expect " + rings + n + " Transform.worldAngle != 0";
+
+  const GameRun run = RunScript(s.text(), {"--seed", kSeed});
+  ASSERT_EQ(run.exitCode, 0) << run.err << "\n" << s.text();
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  const std::vector<Json> dumps = Dumps(run);
+  ASSERT_EQ(dumps.size(), 3u + 8u * s.looks());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(WorldAngle(dumps[i]), WorldAngle(board[i])) << "the same seed, the same rings";
+  const std::vector<Look> looks = Looks(dumps, 3, "CircularPuzzle");
+
+  const std::string picture = looks[0].puzzle["audioVideo"].get<std::string>().substr(std::string("audios/").size());
+  EXPECT_TRUE(looks[0].puzzle["gameFinished"].get<bool>());
+  EXPECT_TRUE(looks[0].Hears("sfx/finish"));
+  EXPECT_FALSE(looks[0].videoShown);
+  EXPECT_FALSE(looks[0].music);
+  EXPECT_TRUE(looks[1].videoShown);
+  EXPECT_TRUE(looks[1].Hears("audios/" + picture));
+  EXPECT_TRUE(looks[1].Hears("videos_voices_en/" + picture));
+  EXPECT_FALSE(looks[2].videoShown);
+  EXPECT_FALSE(looks[2].puzzle["gameFinished"].get<bool>());
+  EXPECT_EQ(looks[2].puzzle["list"].size(), 13u);
+  EXPECT_NE(looks[2].puzzle["audioVideo"], looks[0].puzzle["audioVideo"]);
+  EXPECT_TRUE(looks[3].music) << "the music plays again on the menu";
+}
+
+TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLanguage) {
+  const std::string tiles = "Canvas/SquarePuzzle/Tiles/Tile";
+  const std::string open = "frames 2\ntap Canvas/Menu/ButtonTiles\nframes 2\n";
+  std::string probe = open;
+  for (int k = 0; k < 9; ++k) probe += "dump " + tiles + std::to_string(k) + "\n";
+  const GameRun first = RunScript(probe, {"--seed", kSeed});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::vector<Json> board = Dumps(first);
+  ASSERT_EQ(board.size(), 9u);
+
+  Script s;
+  s << open;
+  s << "screenshot " + ShotsDir() + "/tile_start.png";
+  int turned = 0;
+  for (int k = 0; k < 9; ++k) {
+    const int taps = static_cast<int>(std::lround(WorldAngle(board[k]) / 90.0f));
+    EXPECT_TRUE(taps >= 1 && taps <= 3) << "tile " << k << " starts turned away";
+    for (int t = 0; t < taps; ++t) {
+      s << "tap " + tiles + std::to_string(k);
+      s << "wait 0.32";
+    }
+    if (++turned == 5) s << "screenshot " + ShotsDir() + "/tile_half.png";
+  }
+  s.Look("SquarePuzzle");  // 0: the end of the last turn
+  s << "screenshot " + ShotsDir() + "/tile_solved.png";
+  s << "wait 1";
+  s.Look("SquarePuzzle");  // 1: one second later
+  s << "wait 0.5";
+  s << "screenshot " + ShotsDir() + "/tile_reward.png";
+  s << "tap Canvas/SquarePuzzle/Next";
+  s.Look("SquarePuzzle");  // 2
+  s << "tap Canvas/SquarePuzzle/Back";
+  s << "frames 2";
+  s.Look("SquarePuzzle");  // 3
+  for (int k = 0; k < 9; ++k) s << "expect " + tiles + std::to_string(k) + " Transform.worldAngle != 0";
+
+  const GameRun run = RunScript(s.text(), {"--seed", kSeed});
+  ASSERT_EQ(run.exitCode, 0) << run.err << "\n" << s.text();
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  const std::vector<Look> looks = Looks(Dumps(run), 0, "SquarePuzzle");
+  ASSERT_EQ(looks.size(), 4u);
+  const std::string picture = looks[0].puzzle["audioVideo"].get<std::string>().substr(std::string("audios/").size());
+  EXPECT_TRUE(looks[0].Hears("sfx/finish"));
+  EXPECT_FALSE(looks[0].videoShown);
+  EXPECT_TRUE(looks[1].videoShown);
+  EXPECT_TRUE(looks[1].Hears("audios/" + picture));
+  EXPECT_TRUE(looks[1].Hears("videos_voices_es/" + picture));
+  EXPECT_FALSE(looks[2].videoShown);
+  EXPECT_EQ(looks[2].puzzle["list"].size(), 13u);
+  EXPECT_EQ(looks[2].puzzle["listTexture"].size(), 9u);
+  EXPECT_TRUE(looks[3].music);
+}
+
+TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
+  for (const std::string screen : {"CircularPuzzle", "SquarePuzzle"}) {
+    const std::string p = "Canvas/" + screen;
+    const GameRun run = RunScript(
+        "frames 2\ntap Canvas/Menu/" + std::string(screen == "CircularPuzzle" ? "ButtonRing" : "ButtonTiles") +
+        "\nframes 2\n"
+        "expect " + p + "/Solution Transform.localScale.0 == 0.3\n"
+        "pointer down " + p + "/Help -110 -110\n"  // the middle of a button hung from its top-right corner
+        "wait 0.5\n"
+        "expect " + p + "/Solution Transform.localScale.0 == 1\n"
+        "screenshot " + ShotsDir() + "/" + screen + "_help.png\n"
+        "pointer up\n"
+        "wait 0.5\n"
+        "expect " + p + "/Solution Transform.localScale.0 == 0.3\n");
+    EXPECT_EQ(run.exitCode, 0) << screen << "\n" << run.out << run.err;
+  }
+}
+
+TEST(PuzzleScene, AHeadlessRunWithoutASeedDealsTheSameBoardEveryTime) {
+  const std::string script =
+      "frames 2\ntap Canvas/Menu/ButtonRing\nframes 2\ndump Canvas/CircularPuzzle\n"
+      "dump Canvas/CircularPuzzle/Rings/InnerCircle\ndump Canvas/CircularPuzzle/Rings/OuterCircle\n"
+      "tap Canvas/CircularPuzzle/Back\nframes 1\ntap Canvas/Menu/ButtonTiles\nframes 2\n"
+      "dump Canvas/SquarePuzzle\ndump Canvas/SquarePuzzle/Tiles/Tile0\ndump Canvas/SquarePuzzle/Tiles/Tile8\n";
+  const GameRun a = RunScript(script), b = RunScript(script);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(Dumps(a).size(), 6u);
+}
+
+TEST(PuzzleScene, EveryControlIsAtLeastTwoCentimetresOnATenInchTabletAtEachShape) {
+  struct Shape {
+    const char* window;
+    float w, h;  // the screen's shape
+  };
+  const std::vector<std::string> controls = {"Back", "Help", "Next"};
+  for (const Shape shape : {Shape{"1600x900", 16, 9}, Shape{"1200x900", 4, 3}, Shape{"1950x900", 19.5f, 9}}) {
+    std::string script = "frames 2\ntap Canvas/Menu/ButtonRing\nframes 2\ndump Canvas/CircularPuzzle/Rings\n";
+    for (const std::string& c : controls) script += "dump Canvas/CircularPuzzle/" + c + "\n";
+    script += "tap Canvas/CircularPuzzle/Back\nframes 1\ntap Canvas/Menu/ButtonTiles\nframes 2\n";
+    script += "dump Canvas/SquarePuzzle/Tiles/Tile4\n";
+    for (const std::string& c : controls) script += "dump Canvas/SquarePuzzle/" + c + "\n";
+    const GameRun run = RunScript(script, {"--window", shape.window});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<Json> dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 8u);
+
+    const float windowWidth = std::stof(shape.window);
+    const float windowHeight = std::stof(std::string(shape.window).substr(std::string(shape.window).find('x') + 1));
+    const float widthCm = 25.4f * shape.w / std::hypot(shape.w, shape.h) * 10.0f;
+    const float pixelsPerCm = windowWidth / widthCm;
+    for (const Json& d : dumps) {
+      const Json rect = d["transform"]["screenRect"];
+      float x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+      if (d["name"] == "Rings") {
+        EXPECT_GE(w * 0.165f / pixelsPerCm, shape.w == 16 ? 2.0f : 1.7f) << shape.window << ": a ring's band";
+        continue;
+      }
+      EXPECT_GE(std::min(w, h) / pixelsPerCm, 2.0f) << shape.window << ": " << d["path"];
+      EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= windowWidth + 0.5f && y + h <= windowHeight + 0.5f)
+          << shape.window << ": " << d["path"] << " is on the screen";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace picturn::test
