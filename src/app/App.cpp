@@ -166,7 +166,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--scene", o.scene, "the scene file, inside the assets folder or a path")->capture_default_str();
   cli.add_option("--prefs", o.prefs, "the preferences file (default: the user's configuration folder; "
                                      "headless runs keep them in memory)");
-  cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run (headless runs default to 1)")
+  cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run (headless runs: 1 unless given)")
       ->type_name("N");
   cli.add_flag("--headless", o.headless, "no window and no sound card: fixed 1/60 s frames drawn in memory");
   cli.add_option("--frames", o.frames, "quit after this many frames")->type_name("N");
@@ -272,7 +272,7 @@ int RunApp(int argc, char** argv) {
     wo.prefsFile = !o.prefs.empty() ? fs::path(o.prefs) : (o.headless ? fs::path() : Prefs::DefaultPath());
     // A headless run is a replay: without a seed of its own it takes a fixed
     // one, so that a script sees the same pictures, rings and tiles each time.
-    wo.seed = seed != 0 ? seed : (o.headless ? kHeadlessSeed : 0);
+    wo.seed = !o.seed.empty() ? seed : (o.headless ? kHeadlessSeed : 0);
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     World world(wo);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <SDL_image.h>
+
 namespace picturn {
 
 bool TexturePreload::threaded() {
@@ -10,6 +12,11 @@ bool TexturePreload::threaded() {
 #else
   return true;
 #endif
+}
+
+TexturePreload::TexturePreload(World& world) : world_(world) {
+  // The decoders are set up here, on the main thread, before any worker uses them.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
 TexturePreload::~TexturePreload() {

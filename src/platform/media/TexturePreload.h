@@ -20,7 +20,7 @@ namespace picturn {
 
 class TexturePreload final : public WorldService {
  public:
-  explicit TexturePreload(World& world) : world_(world) {}
+  explicit TexturePreload(World& world);
   ~TexturePreload() override;
 
   void Request(std::string_view path);

@@ -1,0 +1,41 @@
+// Pictures decoded ahead, off the frame, and taken later through the
+// resource cache: the same object Resources hands out, and the same failures.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/media/TexturePreload.h"
+#include "support/TestWorld.h"
+
+namespace picturn {
+namespace {
+
+TEST(TexturePreload, APictureDecodedAheadIsTheOneTheResourceFolderGivesFromThenOn) {
+  World world(test::TestOptions());
+  TexturePreload& preload = world.Get<TexturePreload>();
+  preload.Request("puzzles/3");
+  const std::shared_ptr<Texture> picture = preload.Load("puzzles/3");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->width(), 1024);
+  EXPECT_EQ(picture->path(), "puzzles/3");
+  EXPECT_EQ(world.resources().Load<Texture>("puzzles/3"), picture);
+  EXPECT_FALSE(preload.Ready("puzzles/3")) << "taken";
+  // One already cached wins over a second decoding.
+  preload.Request("puzzles/3");
+  EXPECT_EQ(preload.Load("puzzles/3"), picture);
+}
+
+TEST(TexturePreload, AMissingPictureIsNothingWithOneErrorLineAndAForgottenOneIsLetGo) {
+  World world(test::TestOptions());
+  TexturePreload& preload = world.Get<TexturePreload>();
+  preload.Request("puzzles/999");
+  EXPECT_EQ(preload.Load("puzzles/999"), nullptr);
+  EXPECT_EQ(world.log().ErrorLines().size(), 1u);
+  preload.Request("puzzles/4");
+  preload.Forget("puzzles/4");
+  EXPECT_FALSE(preload.Ready("puzzles/4"));
+  // Without a request, Load is the resource folder's own.
+  EXPECT_NE(preload.Load("puzzles/5"), nullptr);
+}
+
+}  // namespace
+}  // namespace picturn
