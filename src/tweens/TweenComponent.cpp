@@ -6,7 +6,7 @@
 
 namespace picturn {
 
-void TweenComponent::Update() {
+void AutoStartTween::Update() {
   if (AutoStart && !AutoLaunched) {
     AutoLaunched = true;
     AutoPlay();

@@ -4,8 +4,8 @@
 // each value back through an update callback named after its type, and turns
 // the start and complete callbacks into its bindable events.
 //
-// TweenComponent holds the auto start rule and the table building;
-// ValueTweenComponent<V> adds the common settings (From, To, Delay, Duration,
+// TweenComponent holds the table building, AutoStartTween the auto start
+// rule, and ValueTweenComponent<V> adds the common settings (From, To, Delay, Duration,
 // Ease, Loop, IgnoreTimeScale) and the played guard. A component says only how
 // it differs: which element it animates, its callback names, its lifecycle.
 #include <string>
@@ -36,17 +36,9 @@ struct TweenTiming {
   bool ignoreTimeScale = false;
 };
 
+// What all of them share: the table building and the element lookup.
 class TweenComponent : public Component {
- public:
-  bool AutoStart = false;
-  bool AutoLaunched = false;  // the auto start has fired (cleared where each component says)
-
  protected:
-  // The auto start rule: once AutoStart is set, the first frame with
-  // AutoLaunched clear plays forward.
-  void Update() override;
-  virtual void AutoPlay() = 0;
-
   // The standard argument table, 13 pairs in their fixed order, handed to the
   // value-tween operation with the own object as tweened object and receiver.
   void StartValueTween(const Value& from, const Value& to, const TweenTiming& timing,
@@ -68,10 +60,23 @@ class TweenComponent : public Component {
   bool reportedMissing_ = false;
 };
 
+// The components that can start by themselves.
+class AutoStartTween : public TweenComponent {
+ public:
+  bool AutoStart = false;
+  bool AutoLaunched = false;  // the auto start has fired (cleared where each component says)
+
+ protected:
+  // The auto start rule: once AutoStart is set, the first frame with
+  // AutoLaunched clear plays forward.
+  void Update() override;
+  virtual void AutoPlay() = 0;
+};
+
 // A tween between two values of one kind (float, vector2, vector3, colour),
 // forward From to To and reverse To to From.
 template <class V>
-class ValueTweenComponent : public TweenComponent {
+class ValueTweenComponent : public AutoStartTween {
  public:
   V From{};
   V To{};
@@ -105,7 +110,7 @@ class ValueTweenComponent : public TweenComponent {
 // Duration, Ease, Loop, IgnoreTimeScale.
 template <class T, class V>
 void DescribeSettings(TypeBuilder<T>& t, const char* from = "From", const char* to = "To") {
-  t.Field("AutoStart", &TweenComponent::AutoStart)
+  t.Field("AutoStart", &AutoStartTween::AutoStart)
       .Field(from, &ValueTweenComponent<V>::From)
       .Field(to, &ValueTweenComponent<V>::To)
       .Field("Delay", &ValueTweenComponent<V>::Delay)

@@ -49,6 +49,24 @@ const std::vector<std::string> kLanguages = {"es", "en"};
 constexpr double kOnsetThresholdDb = -40.0;
 constexpr double kOnsetMaxSeconds = 0.005;
 
+// Inside a clip, from its first sound to its last, no stretch of silence may
+// last over 700 ms: a pause between two sentences is shorter, a sound the
+// synthesiser dropped is longer. Silence is a 10 ms window whose RMS is
+// under -50 dBFS, some 30 dB under a spoken line's level.
+constexpr double kSilenceWindowSeconds = 0.010;
+constexpr double kSilenceDb = -50.0;
+constexpr double kInnerSilenceMaxSeconds = 0.700;
+
+// A reward begins and ends on the solved picture itself, in its own colours:
+// at most this share of the first and last frames' pixels may differ from
+// the picture. In between it celebrates over the frame: its busiest frame
+// differs from the picture over at least this share. A pixel differs when
+// its luma or either chroma is off by more than kPixelTolerance (of 255),
+// which VP9's losses stay well under on these flat drawings.
+constexpr double kRestingMaxChanged = 0.03;
+constexpr double kCelebrationMinChanged = 0.25;
+constexpr int kPixelTolerance = 24;
+
 // Loudness as tools/make-assets sets it: RMS over the whole clip in dBFS
 // (full-scale square wave = 0, full-scale sine = -3), one target per kind of
 // clip, with peaks held under -2 dBFS by a limiter. The tolerance covers what
@@ -160,6 +178,53 @@ std::string CaseName(const fs::path& relative) {
 }
 
 double ToDb(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitude) : -200.0; }
+
+// The longest run of silent windows between the first and the last window
+// that sounds, in seconds; 0 for a clip without inner silence.
+double LongestInnerSilence(const std::vector<float>& interleaved, int channels, int rate) {
+  const std::size_t window = std::size_t(kSilenceWindowSeconds * rate) * channels;
+  const double silent = std::pow(10.0, kSilenceDb / 20.0);
+  std::vector<bool> quiet;
+  for (std::size_t at = 0; at + window <= interleaved.size(); at += window) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + window; ++i) sum += double(interleaved[i]) * interleaved[i];
+    quiet.push_back(std::sqrt(sum / window) < silent);
+  }
+  const auto first = std::find(quiet.begin(), quiet.end(), false);
+  const auto last = std::find(quiet.rbegin(), quiet.rend(), false).base();
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (auto it = first; it < last; ++it) {
+    run = *it ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return double(longest) * kSilenceWindowSeconds;
+}
+
+TEST(InnerSilence, FindsTheLongestGapBetweenSoundsOnly) {
+  constexpr int rate = 1000;
+  auto tone = [](double seconds) { return std::vector<float>(std::size_t(seconds * rate), 0.25f); };
+  auto hush = [](double seconds) { return std::vector<float>(std::size_t(seconds * rate), 0.0f); };
+  auto join = [](std::initializer_list<std::vector<float>> parts) {
+    std::vector<float> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<float> samples;
+    double longest;
+  };
+  const Case cases[] = {
+      {"a pause between two sentences", join({tone(0.5), hush(0.3), tone(0.5)}), 0.3},
+      {"a dropped sound", join({tone(0.5), hush(0.9), tone(0.2), hush(0.1), tone(0.3)}), 0.9},
+      {"silence before and after the sound is not inside it", join({hush(2.0), tone(0.5), hush(2.0)}), 0.0},
+      {"sound too quiet to hear counts as silence", join({tone(0.4), std::vector<float>(800, 0.001f), tone(0.4)}), 0.8},
+      {"all silent", hush(1.0), 0.0},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(LongestInnerSilence(c.samples, 1, rate), c.longest, 0.011) << c.what;
+}
 
 // ---------------------------------------------------------------- decoding
 
@@ -302,8 +367,8 @@ TEST(Catalogue, EveryRowOfTheLinesTableHasAClipInBothLanguages) {
   std::vector<std::string> malformed;
   const auto rows = ReadLinesTable(&malformed);
   EXPECT_TRUE(malformed.empty()) << "rows without three tab-separated cells, first: " << malformed.front();
-  // Each picture's praise and the menu's four prompts.
-  EXPECT_GE(rows.size(), std::size_t(kPictureCount + 4));
+  // Each picture's praise, the menu's four prompts and the language button's voice.
+  EXPECT_GE(rows.size(), std::size_t(kPictureCount + 5));
   std::set<std::string> stems;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.stem);
@@ -312,7 +377,7 @@ TEST(Catalogue, EveryRowOfTheLinesTableHasAClipInBothLanguages) {
     for (const auto& lang : kLanguages) EXPECT_TRUE(fs::is_regular_file(StemFor(row.stem, lang))) << lang;
   }
   for (const char* menu_clip : {"menu/welcome_{lang}", "menu/puzzle_circle_{lang}", "menu/puzzle_square_{lang}",
-                                "menu/gate_{lang}"})
+                                "menu/gate_{lang}", "menu/language_{lang}"})
     EXPECT_TRUE(stems.count(menu_clip)) << menu_clip;
 }
 
@@ -400,6 +465,89 @@ TEST_P(RewardVideo, DecodesEveryFrameAndLastsThreeToFourSecondsWithoutSound) {
   EXPECT_LE(video.container_seconds, kVideoMaxSeconds);
 }
 
+// The picture as the video's encoder sees it: BT.601 studio-range luma at
+// the video's size and chroma at half that, each a plain average of the
+// picture's pixels.
+struct Planes {
+  int side = 0;
+  std::vector<int> y, u, v;  // y is side x side, u and v (side/2) x (side/2)
+};
+
+Planes PictureAsVideo(const fs::path& png, int side) {
+  Planes planes;
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  if (loaded == nullptr) return planes;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return planes;
+  if (rgba->w == rgba->h && rgba->w % side == 0) {
+    planes.side = side;
+    auto average = [&](int out_side, std::vector<int>* plane, auto weight) {
+      const int block = rgba->w / out_side;
+      plane->assign(std::size_t(out_side) * out_side, 0);
+      for (int oy = 0; oy < out_side; ++oy)
+        for (int ox = 0; ox < out_side; ++ox) {
+          double sum = 0;
+          for (int y = oy * block; y < (oy + 1) * block; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
+            for (int x = ox * block; x < (ox + 1) * block; ++x)
+              sum += weight(row[x * 4] / 255.0, row[x * 4 + 1] / 255.0, row[x * 4 + 2] / 255.0);
+          }
+          (*plane)[std::size_t(oy) * out_side + ox] = int(std::lround(sum / (block * block)));
+        }
+    };
+    average(side, &planes.y, [](double r, double g, double b) { return 16 + 219 * (0.299 * r + 0.587 * g + 0.114 * b); });
+    average(side / 2, &planes.u, [](double r, double g, double b) { return 128 + 224 * (-0.1687 * r - 0.3313 * g + 0.5 * b); });
+    average(side / 2, &planes.v, [](double r, double g, double b) { return 128 + 224 * (0.5 * r - 0.4187 * g - 0.0813 * b); });
+  }
+  SDL_FreeSurface(rgba);
+  return planes;
+}
+
+// The share of a decoded frame's pixels that differ from the picture.
+double ChangedShare(const AVFrame* frame, const Planes& picture) {
+  const int side = picture.side;
+  std::size_t changed = 0;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int luma = frame->data[0][std::size_t(y) * frame->linesize[0] + x];
+      const std::size_t c = std::size_t(y / 2) * frame->linesize[1] + x / 2;
+      const std::size_t r = std::size_t(y / 2) * (side / 2) + x / 2;
+      if (std::abs(luma - picture.y[std::size_t(y) * side + x]) > kPixelTolerance ||
+          std::abs(frame->data[1][c] - picture.u[r]) > kPixelTolerance ||
+          std::abs(frame->data[2][c] - picture.v[r]) > kPixelTolerance)
+        ++changed;
+    }
+  return double(changed) / (double(side) * side);
+}
+
+TEST_P(RewardVideo, BeginsAndEndsOnThePictureInItsOwnColoursAndCelebratesInBetween) {
+  const fs::path video_path = kResources / GetParam();
+  const fs::path picture_path = kResources / "puzzles" / GetParam().filename().replace_extension(".png");
+  const Planes picture = PictureAsVideo(picture_path, kVideoSide);
+  ASSERT_EQ(picture.side, kVideoSide) << "no square picture at " << picture_path;
+  Format format;
+  Codec codec;
+  int stream = -1;
+  ASSERT_EQ(Open(video_path, AVMEDIA_TYPE_VIDEO, &format, &codec, &stream), "");
+  std::vector<double> changed;
+  const std::string error = DecodeAll(format.get(), codec.get(), stream, [&](AVFrame* frame) -> std::string {
+    if (frame->format != AV_PIX_FMT_YUV420P || frame->width != kVideoSide || frame->height != kVideoSide)
+      return "not 512 x 512 yuv420p";
+    changed.push_back(ChangedShare(frame, picture));
+    return {};
+  });
+  ASSERT_EQ(error, "");
+  ASSERT_FALSE(changed.empty());
+  const double busiest = *std::max_element(changed.begin(), changed.end());
+  EXPECT_LE(changed.front(), kRestingMaxChanged) << "the first frame is not the solved picture";
+  EXPECT_LE(changed.back(), kRestingMaxChanged) << "the last frame is not the picture at rest in its own colours";
+  EXPECT_GE(busiest, kCelebrationMinChanged) << "the celebration never fills the frame";
+  RecordProperty("first_changed", std::to_string(changed.front()));
+  RecordProperty("last_changed", std::to_string(changed.back()));
+  RecordProperty("busiest_changed", std::to_string(busiest));
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, RewardVideo, testing::ValuesIn(FilesWithExtension(".webm")),
                          [](const auto& info) { return CaseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RewardVideo);
@@ -408,7 +556,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RewardVideo);
 
 class Clip : public testing::TestWithParam<fs::path> {};
 
-TEST_P(Clip, DecodesStartsAtOnceAndIsLevelled) {
+TEST_P(Clip, DecodesStartsAtOnceKeepsNoLongGapAndIsLevelled) {
   const ClipKind& kind = KindOf(GetParam());
   SCOPED_TRACE(kind.name);
   const Sound sound = DecodeSound(kResources / GetParam());
@@ -424,6 +572,8 @@ TEST_P(Clip, DecodesStartsAtOnceAndIsLevelled) {
   ASSERT_NE(first_heard, sound.samples.end()) << "silent clip";
   const double onset_seconds = double(first_heard - sound.samples.begin()) / sound.channels / sound.rate;
   EXPECT_LE(onset_seconds, kOnsetMaxSeconds) << "leading silence";
+  EXPECT_LE(LongestInnerSilence(sound.samples, sound.channels, sound.rate), kInnerSilenceMaxSeconds)
+      << "a gap inside the clip";
 
   double peak = 0;
   double sum_squares = 0;

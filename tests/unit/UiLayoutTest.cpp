@@ -71,6 +71,25 @@ TEST_F(UiLayoutTest, StretchedChildrenFollowTheirParentsSizeAndAnchors) {
   ExpectNear(knob->anchoredPosition(), {-290, 0});
 }
 
+TEST_F(UiLayoutTest, AnElementKeepsItsAnchoredPlaceWhenTurnedScaledOrMovedToANewParent) {
+  RectTransform* left = Element("Left", nullptr, {400, 200});
+  RectTransform* right = Element("Right", nullptr, {600, 300});
+  RectTransform* card = Element("Card", &left->gameObject(), {50, 50});
+  card->SetAnchorMin({1, 1});
+  card->SetAnchorMax({1, 1});
+  card->SetAnchoredPosition({-30, -20});
+  card->SetLocalEulerAngles({0, 0, 30});
+  card->SetLocalScale({2, 2, 1});
+  EXPECT_EQ(card->anchoredPosition(), glm::vec2(-30, -20));
+  ExpectNear(glm::vec2(card->localPosition()), {170, 80});
+  card->gameObject().SetParent(&right->gameObject());  // the same corner of the new parent's rectangle
+  EXPECT_EQ(card->anchoredPosition(), glm::vec2(-30, -20));
+  ExpectNear(glm::vec2(card->localPosition()), {270, 130});
+  card->SetLocalPosition({100, 100, 0});  // kept as written
+  EXPECT_EQ(glm::vec2(card->localPosition()), glm::vec2(100, 100));
+  ExpectNear(card->anchoredPosition(), {-200, -50});
+}
+
 TEST_F(UiLayoutTest, WorldCornersTurnAndScaleAboutThePivot) {
   canvas->SetReferenceResolution({1280, 720});
   RectTransform* e = Element("E", nullptr, {200, 100});

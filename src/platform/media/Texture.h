@@ -130,4 +130,17 @@ struct FieldTraits<std::shared_ptr<Texture>> : TextureFieldTraits<Texture> {};
 template <>
 struct FieldTraits<std::shared_ptr<RenderTexture>> : TextureFieldTraits<RenderTexture> {};
 
+// A sprite field takes a whole picture by its path, "menu/button_ring", or a
+// rectangle cut from one, {"texture": "puzzles/3", "rect": [x, y, w, h]} in
+// pixels from the lower-left corner, with an optional "pivot": [px, py]. So a
+// scene can list the frames of a flip-book cut from one picture.
+struct SpriteFieldTraits {
+  static std::string Kind();
+  static void Load(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx, const std::string& ptr);
+  static Json Dump(const std::shared_ptr<Sprite>& v, DumpContext&);
+  static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src, CloneContext&) { dst = src; }
+};
+template <>
+struct FieldTraits<std::shared_ptr<Sprite>> : SpriteFieldTraits {};
+
 }  // namespace picturn

@@ -185,6 +185,18 @@ class TypeBuilder {
         std::memcpy(&m, self.method, sizeof(Method));
         (static_cast<T&>(target).*m)(v);
       };
+    } else if constexpr (std::is_same_v<A, glm::vec2> || std::is_same_v<A, glm::vec3> || std::is_same_v<A, Color>) {
+      OpInfo& op = info_.ops.back();
+      using Method = void (C::*)(P);
+      static_assert(sizeof(Method) <= sizeof(op.method));
+      std::memcpy(op.method, &method, sizeof(Method));
+      op.callFloats = [](const OpInfo& self, Object& target, const float* v) {
+        Method m;
+        std::memcpy(&m, self.method, sizeof(Method));
+        if constexpr (std::is_same_v<A, glm::vec2>) (static_cast<T&>(target).*m)(glm::vec2(v[0], v[1]));
+        else if constexpr (std::is_same_v<A, glm::vec3>) (static_cast<T&>(target).*m)(glm::vec3(v[0], v[1], v[2]));
+        else (static_cast<T&>(target).*m)(Color{v[0], v[1], v[2], v[3]});
+      };
     }
     return *this;
   }

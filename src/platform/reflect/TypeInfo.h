@@ -55,10 +55,14 @@ struct OpInfo {
   // which is how the tween engine delivers a float to its receivers each frame.
   using FloatCall = void (*)(const OpInfo&, Object&, float);
   FloatCall callFloat = nullptr;
+  // The same for an operation of a vector2, vector3 or colour (arg says
+  // which), given as its 2, 3 or 4 floats.
+  using FloatsCall = void (*)(const OpInfo&, Object&, const float*);
+  FloatsCall callFloats = nullptr;
   // Used when a binding or a script calls the operation without an argument.
   bool hasDefault = false;
   Value defaultArg;
-  alignas(void*) unsigned char method[2 * sizeof(void*)] = {};  // the member function, for callFloat
+  alignas(void*) unsigned char method[2 * sizeof(void*)] = {};  // the member function, for callFloat and callFloats
 };
 
 class TypeInfo {

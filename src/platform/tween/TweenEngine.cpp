@@ -154,6 +154,12 @@ void TweenEngine::Add(GameObject& object, const Hot& hot, Cold&& cold) {
   hot_.push_back(hot);
   Delivery d;
   d.valueKind = cold.valueKind;
+  switch (cold.valueKind) {
+    case ValueKind::Vector2: d.argKind = ArgKind::Vector2; break;
+    case ValueKind::Vector3: d.argKind = ArgKind::Vector3; break;
+    case ValueKind::Color: d.argKind = ArgKind::Color; break;
+    default: d.argKind = ArgKind::Float; break;
+  }
   if (hot.flags & kOneReceiver) d.receiver = cold.receivers[cold.startCount];
   delivery_.push_back(d);
   // Started before this frame's walk: its time counts from the next frame.
@@ -347,6 +353,7 @@ void TweenEngine::Update() {
         if (Component* c = world_.Resolve<Component>(d.receiver.component)) [[likely]] {
           const OpInfo& op = *d.receiver.op;
           if (d.valueKind == ValueKind::Float && op.callFloat) op.callFloat(op, *c, g.value[0]);
+          else if (op.callFloats && op.arg == d.argKind) op.callFloats(op, *c, g.value);
           else op.call(*c, d.valueKind == ValueKind::Float ? Value(g.value[0]) : CurrentValue(i, g.value));
           continue;
         }

@@ -12,6 +12,7 @@
 #include "platform/base/Value.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/reflect/TypeInfo.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenArgs.h"
 
@@ -86,6 +87,7 @@ class TweenEngine final : public WorldService {
   struct Delivery {
     Receiver receiver;
     ValueKind valueKind = ValueKind::Float;
+    ArgKind argKind = ArgKind::Float;  // the parameter that takes the value as it is
   };
   // The rest: what runs and callbacks need.
   struct Cold {

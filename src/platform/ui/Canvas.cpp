@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -25,6 +26,10 @@ void Canvas::Awake() {
   if (!dynamic_cast<RectTransform*>(&transform()))
     world().log().Errorf("Canvas on {}: the object needs a RectTransform to lay out its elements",
                          gameObject().Path());
+  // Laid out for the screen at once, so that the elements' scene positions
+  // are already right when the components below are created.
+  const Screen& screen = world().Get<Screen>();
+  if (screen.width > 0 && screen.height > 0) Layout({float(screen.width), float(screen.height)});
 }
 
 void Canvas::SetReferenceResolution(const glm::vec2& r) {

@@ -73,14 +73,25 @@ void RectTransform::SyncLocalPosition() {
   syncing_ = true;
   const glm::vec2 at = AnchorReference() + anchoredPosition_;
   lastSynced_ = at;
+  syncedParent_ = parentTransform();
   SetLocalPosition({at, localPosition().z});
   syncing_ = false;
 }
 
 void RectTransform::OnTransformChanged() {
   if (syncing_) return;
-  // A write of the plain local position moves the element by as much.
+  // A write of the plain local position moves the element by as much. A turn
+  // or a new scale leaves the layout as it stands; a new parent places the
+  // element again in its rectangle (changes of the parent's rectangle come
+  // through RelayoutTree).
   const glm::vec2 now(localPosition());
+  if (parentTransform() == syncedParent_) {
+    if (now == lastSynced_) return;
+    // The local position as written stands; the anchored position follows it.
+    anchoredPosition_ += now - lastSynced_;
+    lastSynced_ = now;
+    return;
+  }
   if (now != lastSynced_) anchoredPosition_ += now - lastSynced_;
   SyncLocalPosition();
 }

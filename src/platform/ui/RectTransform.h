@@ -73,6 +73,7 @@ class RectTransform : public Transform {
   glm::vec2 anchoredPosition_{0.0f};
   glm::vec2 sizeDelta_{100.0f};
   glm::vec2 lastSynced_{0.0f};
+  const Transform* syncedParent_ = nullptr;  // the parent the local position was last placed under
   bool syncing_ = false;
 };
 

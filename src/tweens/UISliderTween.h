@@ -1,0 +1,48 @@
+#pragma once
+// Fills or empties the slider on its object smoothly: a run from StartValue
+// to the value asked for, or by an amount from where the bar rests. A run
+// asked for while one is going is dropped. The bar shows values clamped to
+// its range; the engine runs to the value as given.
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
+#include "platform/ui/Slider.h"
+#include "tweens/TweenComponent.h"
+
+namespace picturn {
+
+class UISliderTween : public TweenComponent {
+  PICTURN_TYPE(UISliderTween, Component)
+
+ public:
+  float StartValue = 0;
+  float Delay = 0;
+  float Duration = 0;
+  EaseType Ease = EaseType::Linear;
+  LoopType Loop = LoopType::None;
+  bool IgnoreTimeScale = false;
+  Event OnStart;
+  Event OnCompleted;
+  Ref<Slider> _slider;
+  bool isPlaying = false;
+  float _endValue = 0;
+
+  void AddPlayTween(float ammount) { PlayTween(StartValue + ammount); }
+  void PlayTween(float endValue);
+  // A fixed exercise: from a quarter of the maximum to three quarters.
+  void Test();
+
+  static constexpr TweenCallbacks kRun = {"UISliderTween_onstarttween", "UISliderTween_onupdatetween",
+                                          "UISliderTween_oncompletedtween"};
+
+ protected:
+  void Awake() override { _slider = GetComponent<Slider>(); }
+  void OnEnable() override;
+
+ private:
+  void OnUpdateTween(float value);
+};
+
+// Clamped to the slider's range as it is now.
+float ClampToSlider(const Slider& slider, float value);
+
+}  // namespace picturn
