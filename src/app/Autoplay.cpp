@@ -205,14 +205,16 @@ void Autoplay::PlanMenu() {
     }
     ReportOnce("language", "neither language button of the menu is showing");
   }
-  const bool rings = lastPuzzle_ == 0 ? Chance(0.5f) : (lastPuzzle_ == 2) == Chance(0.75f);
-  const std::string first = menu + (rings ? "/ButtonRing" : "/ButtonTiles");
-  const std::string other = menu + (rings ? "/ButtonTiles" : "/ButtonRing");
-  const std::string path = Active(first) ? first : other;
-  if (!Active(path)) {
+  // Both are looked up each time, so that a missing one is said at once.
+  const bool ringShown = Active(menu + "/ButtonRing") != nullptr;
+  const bool tilesShown = Active(menu + "/ButtonTiles") != nullptr;
+  if (!ringShown && !tilesShown) {
     Then(Seconds(1));
     return;
   }
+  const bool preferRings = lastPuzzle_ == 0 ? Chance(0.5f) : (lastPuzzle_ == 2) == Chance(0.75f);
+  const bool rings = ringShown && (preferRings || !tilesShown);
+  const std::string path = menu + (rings ? "/ButtonRing" : "/ButtonTiles");
   PlanTap(path, Frames(40, 150));
   Then(Frames(10, 30));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,8 +65,16 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   if (PICTURN_SOAK_FRAMES == 0) GTEST_SKIP() << "the ten-minute soak runs in the sanitizer build";
   const std::string dir = TempDir("soak");
   const std::string samplesFile = dir + "/samples.txt";
+  // The sanitizer keeps freed memory aside to catch late uses, by default
+  // up to 256 MB filled over minutes, which would read as growth: a small
+  // fixed quarantine leaves the game's own memory to be seen.
+  RunOptions options;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                      "quarantine_size_mb=16"}};
   const GameRun run = RunGame({"--headless", "--autoplay", "--frames", std::to_string(PICTURN_SOAK_FRAMES),
-                               "--memory-samples", samplesFile});
+                               "--memory-samples", samplesFile},
+                              options);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(SanitizerReport(run.err)) << run.err;
   EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
@@ -169,10 +178,12 @@ TEST(AutoplayBrokenContent, EachKindOfMediaBrokenStillPlaysAndLogsEachBadFileOnc
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(SanitizerReport(run.err)) << run.err;
 
-    // Each bad file by its path, in quotes, at most once; all of them when the game loads them all.
+    // Each bad file by its path, in the loader's line, at most once; all of
+    // them when the game loads them all. (A puzzle adds a line of its own
+    // for a picture it skips; the puzzle tests count that one.)
     int logged = 0;
     for (const std::string& path : broken) {
-      const std::string quoted = "\"" + path + "\"";
+      const std::string quoted = "[error] asset \"" + path + "\"";
       int lines = 0;
       for (const std::string& line : ErrorLines(run.err)) lines += line.find(quoted) != std::string::npos;
       EXPECT_LE(lines, 1) << path << " logged " << lines << " times:\n" << run.err;

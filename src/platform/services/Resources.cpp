@@ -49,6 +49,11 @@ std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view 
 std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
   const auto key = std::make_pair(&kind, std::string(path));
   if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+  // A bad file is said once by its path, however often the game asks for it
+  // again (a screen opened anew, a cycle come round); it is still tried each time.
+  const auto report = [&](const std::string& message) {
+    if (reported_.insert(key).second) log_.Error(message);
+  };
 
   // Paths come from scene files: keep them inside the resource folder.
   const std::filesystem::path rel(path);
@@ -56,32 +61,33 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   for (const auto& part : rel)
     if (part == "..") escapes = true;
   if (escapes) {
-    log_.Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
+    report(fmt::format("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name));
     return nullptr;
   }
 
   std::string problem;
   const std::filesystem::path file = Locate(kind, path, problem);
   if (file.empty()) {
-    if (!problem.empty()) log_.Errorf("asset \"{}\" ({}): {}", path, kind.name, problem);
-    else log_.Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+    if (!problem.empty()) report(fmt::format("asset \"{}\" ({}): {}", path, kind.name, problem));
+    else report(fmt::format("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string()));
     return nullptr;
   }
   // A file there but closed to the game is said so, not blamed on its contents.
   errno = 0;
   if (!std::ifstream(file, std::ios::binary)) {
-    log_.Errorf("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
-                errno ? std::strerror(errno) : "it cannot be opened");
+    report(fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+                errno ? std::strerror(errno) : "it cannot be opened"));
     return nullptr;
   }
   std::string error;
   std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {
-    log_.Errorf("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
-                        error.empty() ? "unknown reason" : error);
+    report(fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+                        error.empty() ? "unknown reason" : error));
     return nullptr;
   }
   asset->SetPath(std::string(path));
+  reported_.erase(key);
   cache_[key] = asset;
   return asset;
 }

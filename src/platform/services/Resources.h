@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,7 @@ class Resources {
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path, std::string& problem) const;
 
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
+  std::set<std::pair<const AssetKind*, std::string>> reported_;  // bad files already logged
 };
 
 }  // namespace picturn
