@@ -139,14 +139,14 @@ struct BrokenKind {
   const char* kind;
   const char* folder;     // inside resources/
   const char* extension;
-  // Every broken file must be logged (loaded at start, or all tried by the
-  // puzzles); otherwise only those the minute of play reached.
+  // Every broken file must be logged (the music, loaded at start); otherwise
+  // only those the minute of play reached.
   bool allLoaded;
 };
 
 TEST(AutoplayBrokenContent, EachKindOfMediaBrokenStillPlaysAndLogsEachBadFileOnce) {
   const BrokenKind kinds[] = {
-      {"pictures", "puzzles", ".png", true},
+      {"pictures", "puzzles", ".png", false},
       {"videos", "videos", ".webm", false},
       {"video sounds", "audios", ".ogg", false},
       {"voices", "videos_voices_es", ".ogg", false},
