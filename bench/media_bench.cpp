@@ -1,13 +1,16 @@
 // Media costs, each beside its floor in the same run:
 //   cutting the picture into nine uploaded tiles vs SDL_image's bare decode;
 //   decoding one VP9 picture into a render texture vs the video's frame interval;
-//   a press's Play until the clip is queued in the mixer vs one frame.
+//   a tap from the pointer event, through the UI's event system and the
+//   button's listener, until the clip is queued in the mixer, vs the bare
+//   mixer call that queues the same clip.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -15,6 +18,9 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/Texture.h"
 #include "platform/media/VideoDecoder.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/core/Input.h"
 
 namespace picturn {
 namespace {
@@ -78,23 +84,71 @@ void BM_Vp9PictureIntoRenderTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_Vp9PictureIntoRenderTexture)->Unit(benchmark::kMillisecond);
 
-void BM_PressToClipQueuedInMixer(benchmark::State& state) {
+// A button over the middle of the screen whose click plays a sound.
+constexpr const char* kTapScene = R"({"name": "tap", "objects": [
+  {"name": "Canvas", "transform": {"type": "RectTransform", "sizeDelta": [1280, 720]},
+   "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+   "children": [{"name": "Button", "transform": {"type": "RectTransform", "sizeDelta": [200, 200]},
+                 "components": [{"type": "Image"},
+                                {"type": "Button", "onClick": [{"target": "Sound", "op": "AudioSource.Play"}]}]}]},
+  {"name": "Sound", "components": [{"type": "AudioSource", "clip": "sfx/tap", "playOnAwake": false}]}]})";
+
+SDL_Event Mouse(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = 640;
+    e.motion.y = 360;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = 640;
+    e.button.y = 360;
+  }
+  return e;
+}
+
+void BM_TapToClipQueuedInMixer(benchmark::State& state) {
   WorldOptions o = BenchOptions();
   o.simulatedAudio = false;  // the real mixer, on the dummy driver without a sound card
   World world(o);
-  GameObject* g = world.CreateGameObject("Sound");
-  auto* source = g->AddComponent<AudioSource>();
-  source->playOnAwake = false;
-  source->clip = world.resources().Load<AudioClip>("sfx/rotate");
-  if (!source->clip) source->clip = world.resources().Load<AudioClip>("audios/1");
+  if (!LoadSceneFromText(world, kTapScene, "tap")) return state.SkipWithError("the tap scene does not load");
+  auto* source = world.Find("Sound")->GetComponent<AudioSource>();
   if (!source->clip) return state.SkipWithError("no clip to play");
+  Input& input = world.Get<Input>();
+  EventSystem& events = world.Get<EventSystem>();
   for (auto _ : state) {
-    source->Play();
+    // Press, then release over the same button: the click plays the sound.
+    input.Inject(Mouse(SDL_MOUSEMOTION));
+    input.Inject(Mouse(SDL_MOUSEBUTTONDOWN));
+    input.Clear();
+    events.Process();
+    input.Inject(Mouse(SDL_MOUSEBUTTONUP));
+    input.Clear();
+    events.Process();
     benchmark::DoNotOptimize(source->isPlaying());
   }
+  if (!source->isPlaying()) state.SkipWithError("the tap played nothing");
   state.counters["frame_ms"] = 1000.0 / 60.0;
 }
-BENCHMARK(BM_PressToClipQueuedInMixer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapToClipQueuedInMixer)->Unit(benchmark::kMicrosecond);
+
+// The floor: the mixer queueing the same decoded clip on a channel of its own.
+void BM_BareMixerPlay(benchmark::State& state) {
+  WorldOptions o = BenchOptions();
+  o.simulatedAudio = false;
+  World world(o);
+  auto clip = world.resources().Load<AudioClip>("sfx/tap");
+  if (!clip || !clip->chunk()) return state.SkipWithError("no clip to play");
+  const int channel = 0;
+  for (auto _ : state) {
+    Mix_HaltChannel(channel);
+    benchmark::DoNotOptimize(Mix_PlayChannel(channel, clip->chunk(), 0));
+  }
+  Mix_HaltChannel(channel);
+}
+BENCHMARK(BM_BareMixerPlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace picturn

@@ -1,9 +1,15 @@
-// The UI toolkit's drawing cost against the same quads drawn by bare SDL
-// calls, on the software renderer at 1280 x 720: 200 turned images and 50
-// text labels. Prints the ratio of the two at the end.
-//   build/default/bench/ui_bench
+// The UI toolkit's drawing cost against the same pictures drawn by bare SDL
+// calls, on the software renderer at 1280 x 720, each pair in one run:
+//   a mix like the game's screens: a full-screen background, 150 upright
+//     pictures, 30 turned ones and 40 text labels;
+//   the game's real main scene, against bare copies of its pictures and labels.
+// The bare side draws each picture the fastest way SDL offers (a copy where
+// nothing is turned, triangles where it is). Prints each ratio from medians
+// when run with repetitions (scripts/bench does).
+//   build/default/bench/ui_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -19,6 +25,7 @@
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
 #include "platform/media/Texture.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
@@ -30,54 +37,170 @@
 namespace picturn {
 namespace {
 
-constexpr int kW = 1280, kH = 720, kImages = 200, kLabels = 50;
+constexpr int kW = 1280, kH = 720, kUpright = 150, kTurned = 30, kLabels = 40;
 
-struct Bench {
-  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
-      SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<World> world;
-  std::shared_ptr<Texture> picture;
-  // What the bare loop draws: the same quads, worked out once.
-  struct Quad {
-    SDL_Vertex v[4];
-    SDL_Texture* texture;
-  };
-  std::vector<Quad> quads;
-  std::vector<SDL_Texture*> labelTextures;
+// One picture as the bare side draws it.
+struct BareDraw {
+  SDL_Texture* texture = nullptr;
+  bool turned = false;
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  SDL_Vertex v[4]{};
+  SDL_Color color{255, 255, 255, 255};
+};
 
-  Bench() {
+class Scene {
+ public:
+  Scene() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer = SDL_CreateSoftwareRenderer(surface.get());
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_.get());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     WorldOptions o;
     o.logToConsole = false;
-    world = std::make_unique<World>(o);
-    Screen& s = world->Get<Screen>();
+    o.assetsRoot = std::filesystem::path(PICTURN_SOURCE_DIR) / "assets/resources";
+    world_ = std::make_unique<World>(o);
+    Screen& s = world_->Get<Screen>();
     s.width = s.windowWidth = kW;
     s.height = s.windowHeight = kH;
+  }
+  virtual ~Scene() {
+    for (SDL_Texture* t : owned_) SDL_DestroyTexture(t);
+    world_.reset();
+    SDL_DestroyRenderer(renderer_);
+  }
 
-    picture = std::make_shared<Texture>(128, 128);
+  void DrawUi() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    RenderContext context{*world_, renderer_, kW, kH};
+    world_->Render(context);
+    SDL_RenderFlush(renderer_);
+  }
+  void DrawBare() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (const BareDraw& d : draws_) {
+      if (d.turned) {
+        SDL_RenderGeometry(renderer_, d.texture, d.v, 4, indices, 6);
+      } else {
+        SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
+        SDL_SetTextureAlphaMod(d.texture, d.color.a);
+        SDL_RenderCopyF(renderer_, d.texture, &d.src, &d.dst);
+      }
+    }
+    SDL_RenderFlush(renderer_);
+  }
+
+ protected:
+  // Lays the UI out and draws it once (filling the text cache, as a screen's
+  // first frame does), then works out the bare side's list from what is shown.
+  void Prepare() {
+    world_->Get<EventSystem>().Process();
+    DrawUi();
+    for (size_t i = 0; i < world_->rootCount(); ++i) Collect(*world_->root(i));
+  }
+
+  void Collect(const GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    const auto* rt = dynamic_cast<const RectTransform*>(&g.transform());
+    if (rt) {
+      if (const Image* image = g.GetComponent<Image>(); image && image->enabled()) AddImage(*rt, *image);
+      if (const Text* text = g.GetComponent<Text>(); text && text->enabled()) AddText(*rt, *text);
+    }
+    for (size_t i = 0; i < g.childCount(); ++i) Collect(*g.child(i));
+  }
+
+  void AddImage(const RectTransform& rt, const Image& image) {
+    const std::shared_ptr<Sprite>& s = image.activeSprite();
+    if (!s || !s->texture()) return;
+    BareDraw d;
+    d.texture = s->texture()->GetSdlTexture(renderer_);
+    SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+    const SpriteRect& sr = s->rect();
+    const int th = s->texture()->height(), tw = s->texture()->width();
+    d.color = ToSdlColor(image.color);
+    const auto world = rt.GetWorldCorners();
+    d.turned = std::fabs(world[0].x - world[1].x) > 1e-3f || std::fabs(world[1].y - world[2].y) > 1e-3f;
+    if (d.turned) {
+      const float uv[4][2] = {{sr.x / tw, 1 - sr.y / th},
+                              {sr.x / tw, 1 - (sr.y + sr.height) / th},
+                              {(sr.x + sr.width) / tw, 1 - (sr.y + sr.height) / th},
+                              {(sr.x + sr.width) / tw, 1 - sr.y / th}};
+      for (int k = 0; k < 4; ++k) {
+        const glm::vec2 p = WorldToScreen(world[k], {kW, kH});
+        d.v[k] = {{p.x, p.y}, d.color, {uv[k][0], uv[k][1]}};
+      }
+    } else {
+      const glm::vec4 r = rt.screenRect();
+      d.src = {int(sr.x), int(th - sr.y - sr.height), int(sr.width), int(sr.height)};
+      d.dst = {r.x, r.y, r.z, r.w};
+    }
+    draws_.push_back(d);
+  }
+
+  void AddText(const RectTransform& rt, const Text& text) {
+    const glm::vec4 r = rt.screenRect();
+    const float scale = r.z / std::max(1.0f, rt.rect().width);
+    TTF_Font* font = world_->Get<Fonts>().Get(text.fontFamily, false, false, int(std::lround(text.fontSize * scale)));
+    if (!font) return;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.text().c_str(), ToSdlColor(text.color));
+    if (!s) return;
+    BareDraw d;
+    d.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    owned_.push_back(d.texture);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
+    d.src = {0, 0, s->w, s->h};
+    d.dst = {r.x + (r.z - float(s->w)) / 2, r.y + (r.w - float(s->h)) / 2, float(s->w), float(s->h)};
+    SDL_FreeSurface(s);
+    draws_.push_back(d);
+  }
+
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_{
+      SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<World> world_;
+  std::vector<BareDraw> draws_;
+  std::vector<SDL_Texture*> owned_;
+};
+
+// Mostly upright pictures, some turned, some text, over a full-screen background.
+class Mix : public Scene {
+ public:
+  Mix() {
+    picture_ = std::make_shared<Texture>(128, 128);
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x)
-        picture->SetPixel(x, y, 0xFF000000u | uint32_t(x * 2) | uint32_t(y * 2) << 8 | uint32_t((x ^ y) & 0xFF) << 16);
-    picture->Apply();
-    const auto sprite = Sprite::Create(picture, {0, 0, 128, 128});
+        picture_->SetPixel(x, y, 0xFF000000u | uint32_t(x * 2) | uint32_t(y * 2) << 8 | uint32_t((x ^ y) & 0xFF) << 16);
+    picture_->Apply();
+    const auto sprite = Sprite::Create(picture_, {0, 0, 128, 128});
+    background_ = std::make_shared<Texture>(1920, 1080);
+    for (int y = 0; y < 1080; y += 4)
+      for (int x = 0; x < 1920; x += 4)
+        for (int k = 0; k < 16; ++k) background_->SetPixel(x + k % 4, y + k / 4, 0xFF204060u + uint32_t((x + y) & 0x3F));
+    background_->Apply();
 
-    GameObject* canvas = world->CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());
+    GameObject* canvas = world_->CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());
     canvas->AddComponent<Canvas>()->SetReferenceResolution({kW, kH});
-    for (int i = 0; i < kImages; ++i) {
-      GameObject* g = world->CreateGameObject("Image", canvas, &RectTransform::StaticType());
+    GameObject* bg = world_->CreateGameObject("Background", canvas, &RectTransform::StaticType());
+    auto& bgRt = static_cast<RectTransform&>(bg->transform());
+    bgRt.SetAnchorMin({0, 0});
+    bgRt.SetAnchorMax({1, 1});
+    bgRt.SetSizeDelta({0, 0});
+    bg->AddComponent<Image>()->sprite = Sprite::Create(background_, {0, 0, 1920, 1080});
+    for (int i = 0; i < kUpright + kTurned; ++i) {
+      GameObject* g = world_->CreateGameObject("Image", canvas, &RectTransform::StaticType());
       auto& rt = static_cast<RectTransform&>(g->transform());
       rt.SetAnchoredPosition({float((i * 97) % 1180 - 590), float((i * 53) % 620 - 310)});
       rt.SetSizeDelta({80, 80});
-      rt.SetLocalEulerAngles({0, 0, float(i * 7)});
+      if (i >= kUpright) rt.SetLocalEulerAngles({0, 0, float(i * 7 % 360 + 3)});
       Image* image = g->AddComponent<Image>();
       image->sprite = sprite;
       image->color = Color{1, 1, 1, 0.9f};
     }
     for (int i = 0; i < kLabels; ++i) {
-      GameObject* g = world->CreateGameObject("Label", canvas, &RectTransform::StaticType());
+      GameObject* g = world_->CreateGameObject("Label", canvas, &RectTransform::StaticType());
       auto& rt = static_cast<RectTransform&>(g->transform());
       rt.SetAnchoredPosition({float((i * 211) % 1000 - 500), float((i * 67) % 600 - 300)});
       rt.SetSizeDelta({240, 40});
@@ -85,87 +208,64 @@ struct Bench {
       t->SetText("¡Hola, niños! " + std::to_string(i));
       t->fontSize = 24;
     }
-    world->Get<EventSystem>().Process();
-    DrawUi();  // fills the text cache, as the first frame of a screen does
-
-    // The bare loop: the same quads and label textures, vertices worked out once.
-    SDL_Texture* tex = picture->GetSdlTexture(renderer);
-    for (int i = 0; i < kImages; ++i) {
-      const auto* g = canvas->child(size_t(i));
-      const auto corners = static_cast<const RectTransform&>(g->transform()).GetWorldCorners();
-      Quad q{};
-      const float uv[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-      for (int k = 0; k < 4; ++k) {
-        const glm::vec2 p = WorldToScreen(corners[k], {kW, kH});
-        q.v[k] = {{p.x, p.y}, {255, 255, 255, 230}, {uv[k][0], uv[k][1]}};
-      }
-      q.texture = tex;
-      quads.push_back(q);
-    }
-    Fonts& fonts = world->Get<Fonts>();
-    TTF_Font* font = fonts.Get("", false, false, 24);
-    for (int i = 0; i < kLabels; ++i) {
-      const std::string text = "¡Hola, niños! " + std::to_string(i);
-      SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
-      labelTextures.push_back(SDL_CreateTextureFromSurface(renderer, s));
-      const auto* g = canvas->child(size_t(kImages + i));
-      const glm::vec2 at = WorldToScreen(g->transform().position(), {kW, kH});
-      labelRects.push_back({int(at.x) - 120, int(at.y) - 20, s->w, s->h});
-      SDL_FreeSurface(s);
-    }
-  }
-  ~Bench() {
-    for (SDL_Texture* t : labelTextures) SDL_DestroyTexture(t);
-    world.reset();
-    picture.reset();
-    SDL_DestroyRenderer(renderer);
+    Prepare();
   }
 
-  void DrawUi() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    RenderContext context{*world, renderer, kW, kH};
-    world->Render(context);
-    SDL_RenderFlush(renderer);
-  }
-  void DrawBare() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    for (const Quad& q : quads) {
-      SDL_SetTextureScaleMode(q.texture, SDL_ScaleModeLinear);
-      SDL_RenderGeometry(renderer, q.texture, q.v, 4, indices, 6);
-    }
-    for (size_t i = 0; i < labelTextures.size(); ++i) SDL_RenderCopy(renderer, labelTextures[i], nullptr, &labelRects[i]);
-    SDL_RenderFlush(renderer);
-  }
-  std::vector<SDL_Rect> labelRects;
+ private:
+  std::shared_ptr<Texture> picture_, background_;
 };
 
-Bench& Shared() {
-  static Bench b;
-  return b;
+// The game's own menu, as the game loads it.
+class MainScene : public Scene {
+ public:
+  MainScene() {
+    const auto loaded = LoadScene(*world_, std::filesystem::path(PICTURN_SOURCE_DIR) / "assets/scenes/main.scene.json");
+    if (!loaded) {
+      for (const std::string& e : loaded.errors) std::fprintf(stderr, "%s\n", e.c_str());
+      return;
+    }
+    world_->RunStartAndUpdate();  // the menu as its first frame shows it
+    Prepare();
+  }
+};
+
+template <class S>
+S& Shared() {
+  static S s;
+  return s;
 }
 
-void BM_UiToolkit(benchmark::State& state) {
-  Bench& b = Shared();
-  for (auto _ : state) b.DrawUi();
+void BM_MixToolkit(benchmark::State& state) {
+  auto& s = Shared<Mix>();
+  for (auto _ : state) s.DrawUi();
 }
-BENCHMARK(BM_UiToolkit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_BareSdl(benchmark::State& state) {
-  Bench& b = Shared();
-  for (auto _ : state) b.DrawBare();
+void BM_MixBareSdl(benchmark::State& state) {
+  auto& s = Shared<Mix>();
+  for (auto _ : state) s.DrawBare();
 }
-BENCHMARK(BM_BareSdl)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+void BM_MainSceneToolkit(benchmark::State& state) {
+  auto& s = Shared<MainScene>();
+  for (auto _ : state) s.DrawUi();
+}
+void BM_MainSceneBareSdl(benchmark::State& state) {
+  auto& s = Shared<MainScene>();
+  for (auto _ : state) s.DrawBare();
+}
+BENCHMARK(BM_MixToolkit)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_MixBareSdl)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_MainSceneToolkit)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_MainSceneBareSdl)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// Keeps each benchmark's time per frame, to print the ratio after the table.
+// Keeps the median CPU time per frame of each benchmark (or its only run), for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> perFrame;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) perFrame[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    for (const Run& r : runs) {
+      const std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") perFrame[name] = r.GetAdjustedCPUTime();
+      else if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) perFrame[name] = r.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -177,10 +277,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   picturn::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ui = reporter.perFrame.find("BM_UiToolkit/min_time:2.000");
-  const auto bare = reporter.perFrame.find("BM_BareSdl/min_time:2.000");
-  if (ui != reporter.perFrame.end() && bare != reporter.perFrame.end() && bare->second > 0)
-    std::printf("UI toolkit / bare SDL, CPU time per frame: %.3f\n", ui->second / bare->second);
+  const auto ratio = [&](const char* label, const char* ours, const char* floor) {
+    const auto a = reporter.perFrame.find(ours), b = reporter.perFrame.find(floor);
+    if (a != reporter.perFrame.end() && b != reporter.perFrame.end() && b->second > 0)
+      std::printf("%s, toolkit / bare SDL, median CPU time per frame: %.3f\n", label, a->second / b->second);
+  };
+  ratio("Mix", "BM_MixToolkit", "BM_MixBareSdl");
+  ratio("Main scene", "BM_MainSceneToolkit", "BM_MainSceneBareSdl");
   benchmark::Shutdown();
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/AdCommands.h"
 #include "app/Autoplay.h"
 #include "app/Frame.h"
+#include "app/FrameStats.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/SoakSamples.h"
@@ -40,6 +41,7 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string screenshot;
+  std::string stats;
   std::string window = "1280x720";
   bool fullscreen = false;
   std::string platform;
@@ -172,6 +174,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--frames", o.frames, "quit after this many frames")->type_name("N");
   cli.add_option("--script", o.script, "play an automation script, then quit");
   cli.add_option("--screenshot", o.screenshot, "save the last of the --frames N frames as PNG");
+  cli.add_option("--stats", o.stats, "at exit, write a JSON summary of frame times, start-up and peak memory");
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
   cli.add_option("--platform", o.platform, "run as if on this platform (\"iOS\", \"Android\"); default: this system");
@@ -276,7 +279,13 @@ int RunApp(int argc, char** argv) {
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     World world(wo);
+    if (!o.stats.empty()) world.Get<FrameStats>();
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
+    // A headless run never leaves for a browser or a store: the link is only logged.
+    if (o.headless) {
+      world.application().SetOpenUrlHook(
+          [&world](std::string_view url) { world.log().Debugf("OpenURL {} (headless: nothing opened)", url); });
+    }
 
     const SceneLoadResult loaded = LoadScene(world, scene);
     if (!loaded) {
@@ -307,6 +316,10 @@ int RunApp(int argc, char** argv) {
         if (!going) break;
       }
       if (autoplay) world.log().Debug(autoplay->Summary());
+    }
+    if (const FrameStats* stats = world.FindService<FrameStats>(); stats && !stats->Write(o.stats, error)) {
+      std::cerr << "picturn: the statistics cannot be saved: " << error << "\n";
+      if (code == 0) code = 2;
     }
   }
   backend.reset();

@@ -1,5 +1,6 @@
 #include "app/Frame.h"
 
+#include "app/FrameStats.h"
 #include "platform/ads/LocalAdSdk.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Input.h"
@@ -22,8 +23,41 @@ void DrawWorld(World& world, SDL_Renderer* renderer) {
   if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Draw(context);
 }
 
+namespace {
+
+// Times the steps of a frame when the run keeps statistics; costs a lookup otherwise.
+class StepTimer {
+ public:
+  explicit StepTimer(World& world) : stats_(world.FindService<FrameStats>()) {
+    if (stats_) start_ = last_ = FrameStats::Clock::now();
+  }
+  void Lap(FrameStats::Step step) {
+    if (!stats_) return;
+    const auto now = FrameStats::Clock::now();
+    steps_[step] += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+  }
+  void Skip() {
+    if (stats_) last_ = FrameStats::Clock::now();
+  }
+  void Shown() {
+    if (stats_) stats_->FrameShown();
+  }
+  void Finish() {
+    if (stats_) stats_->AddFrame(std::chrono::duration<double>(FrameStats::Clock::now() - start_).count(), steps_);
+  }
+
+ private:
+  FrameStats* stats_;
+  FrameStats::Clock::time_point start_, last_;
+  double steps_[FrameStats::kSteps] = {};
+};
+
+}  // namespace
+
 // The order of one frame, in one place.
 bool RunFrame(World& world, Backend& backend, const std::function<void()>& afterDraw) {
+  StepTimer timer(world);
   world.BeginFrame(backend.NextFrameSeconds());
 
   // 1. Input: read the platform's events; lay out the UI and deliver pointer and text events.
@@ -32,28 +66,40 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
 
   // 2. First-frame steps, then every component's every-frame step.
   world.RunStartAndUpdate();
+  timer.Lap(FrameStats::Update);
   world.Get<TweenEngine>().Update();  // then the tweens, with their callbacks
+  timer.Lap(FrameStats::Tweens);
 
   // 3. Delayed calls that are due.
   world.RunDelayedCalls();
+  timer.Lap(FrameStats::Update);
 
   // 3b. Playing videos show the picture due now.
   if (VideoPlayback* videos = world.FindService<VideoPlayback>()) videos->Advance();
+  timer.Lap(FrameStats::Video);
 
   // 3c. The ad SDK's events, on this thread.
   if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Advance();
+  timer.Lap(FrameStats::Update);
 
   // 4. Draw; let the caller read the frame; show it.
   if (SDL_Renderer* r = backend.renderer()) {
     DrawWorld(world, r);
+    timer.Lap(FrameStats::Drawing);
     if (afterDraw) afterDraw();
+    timer.Skip();  // a screenshot is not the frame's cost
     backend.Present();
+    timer.Lap(FrameStats::Drawing);
+    timer.Shown();
   } else if (afterDraw) {
     afterDraw();
+    timer.Skip();
   }
 
   // 5. Objects destroyed during the frame go now.
   world.EndFrame();
+  timer.Lap(FrameStats::Update);
+  timer.Finish();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/Intro.h"
 
+#include "localisation/TranslationManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -18,6 +19,8 @@ void Intro::Describe(TypeBuilder<Intro>& t) {
       .Field("puzzleSquare_es", &Intro::puzzleSquare_es)
       .Field("puzzleSquare_en", &Intro::puzzleSquare_en)
       .Field("soundManager", &Intro::soundManager)
+      .Field("audioLanguage_es", &Intro::audioLanguage_es)
+      .Field("audioLanguage_en", &Intro::audioLanguage_en)
       .Op("ChangeLanguageToEnglish", &Intro::ChangeLanguageToEnglish)
       .Op("ChangeLanguageToSpanish", &Intro::ChangeLanguageToSpanish)
       .Op("OpenSection", &Intro::OpenSection);
@@ -29,9 +32,9 @@ std::shared_ptr<AudioClip> Intro::Clip(Role role, std::string_view code) const {
   // rather than silence.
   const bool english = code == "en";
   switch (role) {
-    case Role::Welcome: return english ? audioWelcome_en : audioWelcome_es;
-    case Role::Circle: return english ? puzzleCircle_en : puzzleCircle_es;
-    case Role::Square: return english ? puzzleSquare_en : puzzleSquare_es;
+    case Role::Welcome: return (english ? audioWelcome_en : audioWelcome_es).get();
+    case Role::Circle: return (english ? puzzleCircle_en : puzzleCircle_es).get();
+    case Role::Square: return (english ? puzzleSquare_en : puzzleSquare_es).get();
   }
   return nullptr;
 }
@@ -61,16 +64,25 @@ void Intro::Start() {
   Play(actualWelcomeAudio_);
 }
 
+void Intro::LanguageChanged(const std::shared_ptr<AudioClip>& spokenName) {
+  if (TranslationManager* table = TranslationManager::instance()) table->RefreshActiveLabels();
+  // Not set: silent. An empty clip would still take a channel, and with
+  // every channel busy it would silence the overflow channel.
+  if (spokenName) Play(spokenName);
+}
+
 void Intro::ChangeLanguageToEnglish() {
   world().prefs().SetString("language", "en");
   SetActive(button_en, true);
   SetActive(button_es, false);
+  LanguageChanged(audioLanguage_en);
 }
 
 void Intro::ChangeLanguageToSpanish() {
   world().prefs().SetString("language", "es");
   SetActive(button_en, false);
   SetActive(button_es, true);
+  LanguageChanged(audioLanguage_es);
 }
 
 void Intro::OpenSection(GameObject* section) {

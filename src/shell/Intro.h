@@ -2,13 +2,15 @@
 // The main menu: restores the stored language (Spanish on the very first
 // run), shows the matching language button, greets the child in that
 // language, switches language on request, and opens a puzzle screen with a
-// spoken prompt that names the puzzle.
+// spoken prompt that names the puzzle. Each voice loads when it is first
+// played: the language not chosen costs nothing at start-up.
 #include <memory>
 #include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/base/Ref.h"
 #include "platform/media/AudioClip.h"
+#include "platform/base/AssetRef.h"
 #include "shell/SoundManager.h"
 
 namespace picturn {
@@ -21,13 +23,16 @@ class Intro : public Component {
  public:
   Ref<GameObject> button_es;  // shown while the language is "es"
   Ref<GameObject> button_en;  // shown for any other language
-  std::shared_ptr<AudioClip> audioWelcome_es;
-  std::shared_ptr<AudioClip> audioWelcome_en;
-  std::shared_ptr<AudioClip> puzzleCircle_es;
-  std::shared_ptr<AudioClip> puzzleCircle_en;
-  std::shared_ptr<AudioClip> puzzleSquare_es;
-  std::shared_ptr<AudioClip> puzzleSquare_en;
+  AssetRef<AudioClip> audioWelcome_es;
+  AssetRef<AudioClip> audioWelcome_en;
+  AssetRef<AudioClip> puzzleCircle_es;
+  AssetRef<AudioClip> puzzleCircle_en;
+  AssetRef<AudioClip> puzzleSquare_es;
+  AssetRef<AudioClip> puzzleSquare_en;
   Ref<SoundManager> soundManager;
+  // Optional: the language's own name, spoken in it, after a switch to it.
+  std::shared_ptr<AudioClip> audioLanguage_es;
+  std::shared_ptr<AudioClip> audioLanguage_en;
 
   void ChangeLanguageToEnglish();
   void ChangeLanguageToSpanish();
@@ -44,6 +49,9 @@ class Intro : public Component {
   std::shared_ptr<AudioClip> Clip(Role role, std::string_view code) const;
   void Play(const std::shared_ptr<AudioClip>& clip);
   static void SetActive(const Ref<GameObject>& object, bool active);
+  // After a switch: the labels showing take the new language, and the
+  // language's name is spoken if the scene gives a clip for it.
+  void LanguageChanged(const std::shared_ptr<AudioClip>& spokenName);
 
   std::shared_ptr<AudioClip> actualWelcomeAudio_;
 };

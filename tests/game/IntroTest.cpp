@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "platform/media/AudioSource.h"
+#include "localisation/TranslationManager.h"
+#include "platform/ui/Text.h"
 #include "shell/Intro.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"
@@ -68,6 +70,23 @@ TEST(Intro, FirstRunStoresSpanishShowsItsButtonAndGreetsInSpanish) {
   EXPECT_FALSE(m.Find("Menu/English")->activeSelf());
   EXPECT_EQ(m.Channels(), "welcome_es* - - - -");
   EXPECT_EQ(m.intro().actualWelcomeAudio()->path(), "welcome_es");
+}
+
+// Voices load when first played: the other language and the prompts of
+// puzzles not yet opened are never decoded.
+TEST(Intro, LoadsOnlyTheVoicesItPlays) {
+  Menu m;
+  const Intro& i = m.intro();
+  for (const auto* voice : {&i.audioWelcome_es, &i.audioWelcome_en, &i.puzzleCircle_es, &i.puzzleCircle_en,
+                            &i.puzzleSquare_es, &i.puzzleSquare_en})
+    EXPECT_FALSE(voice->loaded()) << voice->path() << " before the first frame";
+  m.Frames(1);
+  m.intro().OpenSection(m.Find("CircularPuzzle"));
+  EXPECT_TRUE(i.audioWelcome_es.loaded());
+  EXPECT_TRUE(i.puzzleCircle_es.loaded());
+  for (const auto* voice : {&i.audioWelcome_en, &i.puzzleCircle_en, &i.puzzleSquare_es, &i.puzzleSquare_en})
+    EXPECT_FALSE(voice->loaded()) << voice->path();
+  EXPECT_EQ(m.Channels(), "circle_es* - - - -");
 }
 
 TEST(Intro, StoredEnglishShowsTheEnglishButtonAndWritesNothing) {
@@ -135,6 +154,37 @@ TEST(Intro, AStoredCodeFromOutsideTheGameShowsTheEnglishButtonAndSpeaksSpanish) 
   EXPECT_EQ(m.Channels(), "welcome_es* - - - -");
   m.intro().OpenSection(m.Find("CircularPuzzle"));
   EXPECT_EQ(m.Channels(), "circle_es* - - - -");
+}
+
+TEST(Intro, ALanguageSwitchRetranslatesTheLabelsShowingAndSpeaksTheLanguagesName) {
+  const std::string dir = TempDir("intro_labels");
+  for (const char* name : {"welcome_es", "language_en"}) WriteToneWav(dir + "/" + name + ".wav", 1.0);
+  std::ofstream(dir + "/es.txt") << "play=Jugar\n";
+  std::ofstream(dir + "/en.txt") << "play=Play\n";
+  WorldOptions o = TestOptions();
+  o.assetsRoot = dir;
+  TestWorld tw(o);
+  // Only the English name is given: switching to Spanish is silent.
+  tw.Load(R"({"objects": [)" + SoundChannelsJson() + R"(,
+    {"name": "Table", "components": [{"type": "TranslationManager", "file_es": "es", "file_en": "en"}]},
+    {"name": "Menu", "components": [{"type": "Intro", "audioWelcome_es": "welcome_es",
+      "audioLanguage_en": "language_en", "soundManager": "Sound"}],
+     "children": [{"name": "Label", "components": [{"type": "Text"}, {"type": "Translation", "key": "play"}]},
+                  {"name": "Hidden", "active": false,
+                   "components": [{"type": "Text"}, {"type": "Translation", "key": "play"}]}]}]})");
+  tw.Frames(1);
+  Intro& intro = *tw->Find("Menu")->GetComponent<Intro>();
+  const auto text = [&](const char* path) { return tw->Find(path)->GetComponent<Text>()->text(); };
+  EXPECT_EQ(text("Menu/Label"), "Jugar");
+
+  intro.ChangeLanguageToEnglish();
+  EXPECT_EQ(text("Menu/Label"), "Play");
+  EXPECT_EQ(text("Menu/Hidden"), "");  // an inactive label still waits for its activation
+  EXPECT_EQ(ChannelState(tw.world()), "welcome_es* language_en* - - -");
+
+  intro.ChangeLanguageToSpanish();
+  EXPECT_EQ(text("Menu/Label"), "Jugar");
+  EXPECT_EQ(ChannelState(tw.world()), "welcome_es* language_en* - - -");
 }
 
 }  // namespace

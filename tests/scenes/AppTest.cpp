@@ -130,6 +130,45 @@ TEST(App, ABrokenSceneFileExitsTwoNamingThePlace) {
       << run.err;
 }
 
+// The run's own measure, from frames played by count and by script alike.
+TEST(App, StatsSummariseTheRunAtExit) {
+  const std::string dir = TempDir("stats");
+  struct Case {
+    GameRun run;
+    int frames;
+  };
+  const Case cases[] = {
+      {Demo({"--headless", "--frames", "30", "--stats", dir + "/count.json"}), 30},
+      {DemoScript("frames 12\n", {"--headless", "--stats", dir + "/script.json"}), 12},
+  };
+  const char* const files[] = {"/count.json", "/script.json"};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(files[i]);
+    ASSERT_EQ(cases[i].run.exitCode, 0) << cases[i].run.err;
+    std::ifstream in(dir + files[i]);
+    const auto stats = nlohmann::json::parse(in);
+    EXPECT_EQ(stats["frames"], cases[i].frames);
+    for (const auto* figures : {&stats["frameMs"], &stats["stepsMs"]["update"], &stats["stepsMs"]["tweens"],
+                                &stats["stepsMs"]["drawing"], &stats["stepsMs"]["video"]}) {
+      const double p50 = (*figures)["p50"], p95 = (*figures)["p95"], p99 = (*figures)["p99"],
+                   worst = (*figures)["worst"];
+      EXPECT_LE(0, p50);
+      EXPECT_LE(p50, p95);
+      EXPECT_LE(p95, p99);
+      EXPECT_LE(p99, worst);
+    }
+    EXPECT_LE(double(stats["stepsMs"]["drawing"]["worst"]), double(stats["frameMs"]["worst"]));
+    EXPECT_GT(double(stats["startToFirstFrameMs"]), 0);
+    EXPECT_GT(double(stats["peakMemoryMiB"]), 1);
+  }
+}
+
+TEST(App, StatsThatCannotBeWrittenExitTwo) {
+  const GameRun run = Demo({"--headless", "--frames", "2", "--stats", TempDir("nostats") + "/no/such/folder/s.json"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("statistics cannot be saved"), std::string::npos) << run.err;
+}
+
 TEST(App, WithoutADisplaySaysSoAndShowsARunThatEndsByItself) {
   RunOptions options;
   options.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}};
@@ -280,7 +319,24 @@ INSTANTIATE_TEST_SUITE_P(
                   return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/p.scene.json",
                                                   "--frames", "2"};
                 },
-                0, "p.png cannot be read: Permission denied", true}),
+                0, "p.png cannot be read: Permission denied", true},
+        Hostile{"picture of absurd size, turned, and set larger by a script",
+                [](const fs::path& d) {
+                  const fs::path assets = d / "assets";
+                  Write(assets / "scenes" / "huge.scene.json", R"({"objects": [{"name": "Canvas",
+                      "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
+                      "children": [{"name": "P", "transform": {"type": "RectTransform", "sizeDelta": [1e30, 1e30],
+                                                                "localEulerAngles": [0, 0, 30]},
+                                    "components": [{"type": "Image", "sprite": "puzzles/p"}]}]}]})");
+                  fs::create_directories(assets / "resources" / "puzzles");
+                  fs::copy_file(fs::path(PICTURN_SOURCE_DIR) / "assets" / "resources" / "puzzles" / "1.png",
+                                assets / "resources" / "puzzles" / "p.png");
+                  Write(d / "grow.script", "frames 2\nset Canvas/P RectTransform.sizeDelta [3e38, 1e9]\nframes 2\n"
+                                           "set Canvas/P RectTransform.localEulerAngles [0, 0, 0]\nframes 2\n");
+                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/huge.scene.json",
+                                                  "--script", (d / "grow.script").string()};
+                },
+                0, "", false}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)

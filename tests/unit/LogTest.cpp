@@ -18,12 +18,15 @@ TEST(LogTest, CapturesDebugAndErrorLinesApart) {
   log.Debug("es");
   log.Errorf("BANNER FAILED {}", "no fill");
   log.Debugf("{} + {} + {}", 1, 2, 3);
+  log.Warningf("no sound card ({})", "none");
   EXPECT_THAT(log.DebugLines(), ElementsAre("es", "1 + 2 + 3"));
   EXPECT_THAT(log.ErrorLines(), ElementsAre("BANNER FAILED no fill"));
+  EXPECT_THAT(log.WarningLines(), ElementsAre("no sound card (none)"));
 
   log.ClearCaptured();
   EXPECT_TRUE(log.DebugLines().empty());
   EXPECT_TRUE(log.ErrorLines().empty());
+  EXPECT_TRUE(log.WarningLines().empty());
 
   log.SetCapture(false);
   log.Debug("not kept");
@@ -35,12 +38,14 @@ TEST(LogTest, PrintsDebugToStdoutAndErrorToStderrWithTheirTags) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   log.Debug("LOAD BANNER");
+  log.Warning("audio: no sound card");
   log.Error("VIDEOREWARD ERROR {} braces are text");
   log.SetConsole(false);
   log.Debug("silent");
   log.Error("silent");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[debug] LOAD BANNER\n");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[error] VIDEOREWARD ERROR {} braces are text\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[warning] audio: no sound card\n[error] VIDEOREWARD ERROR {} braces are text\n");
 }
 
 TEST(LogTest, InstancesAreIndependentAndOutsideTheGlobalRegistry) {

@@ -32,6 +32,12 @@ std::shared_ptr<Asset> LoadAssetForField(World& world, const AssetKind& kind, co
   return world.resources().Load(kind, path);
 }
 
+bool CheckAssetForField(World& world, const AssetKind& kind, const std::string& path) {
+  return world.resources().Check(kind, path);
+}
+
+AssetSource& AssetSourceForField(World& world) { return world.resources(); }
+
 // ---- events
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include "platform/media/AudioClip.h"
 
@@ -14,6 +15,25 @@ namespace {
 std::weak_ptr<MixerSession>& SharedSession() {
   static std::weak_ptr<MixerSession> session;
   return session;
+}
+
+// ALSA prints several lines of its own to stderr when there is no sound card,
+// before SDL reports the failure the game already handles. It lets a program
+// set its error handler; SDL loads the same library later, so the quiet one
+// is in place by then. A system without ALSA has nothing to quieten.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open for the process
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&IgnoreAlsaError);
+    return true;
+  }();
+  (void)done;
 }
 
 bool OpenMixer() {
@@ -39,6 +59,10 @@ std::shared_ptr<MixerSession> MixerSession::Acquire(Log& log, bool simulated) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     dummy = true;
   }
+  if (!dummy) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // a simulated session earlier in the process chose the dummy driver
+    QuietenAlsa();
+  }
   if (!OpenMixer()) {
     if (dummy) {
       log.Errorf("audio: the mixer does not open even on the dummy driver: {}", Mix_GetError());
@@ -52,7 +76,7 @@ std::shared_ptr<MixerSession> MixerSession::Acquire(Log& log, bool simulated) {
       log.Errorf("audio: no sound card ({}) and the dummy driver does not open: {}", reason, Mix_GetError());
       return nullptr;
     }
-    log.Errorf("audio: no sound card ({}); the game runs silent", reason);
+    log.Warningf("audio: no sound card ({}); the game runs silent", reason);
   }
   std::shared_ptr<MixerSession> s(new MixerSession());
   Uint16 format = 0;
@@ -66,6 +90,7 @@ std::shared_ptr<MixerSession> MixerSession::Acquire(Log& log, bool simulated) {
 }
 
 MixerSession::~MixerSession() {
+  Mix_HaltMusic();
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -90,6 +115,10 @@ int MixerSession::AllocateChannel() {
 
 void MixerSession::FreeChannel(int channel) {
   if (channel < 0) return;
+  if (streamingChannel_ == channel) {
+    Mix_HaltMusic();
+    streamingChannel_ = -1;
+  }
   Mix_HaltChannel(channel);
   Mix_Volume(channel, MIX_MAX_VOLUME);
   Mix_Resume(channel);
@@ -149,10 +178,22 @@ void AudioDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool
     s->start = Now();
     return;
   }
-  Mix_HaltChannel(channel);
-  Mix_Resume(channel);
-  if (!clip || !clip->chunk()) return;
+  Stop(channel);
+  if (!clip) return;
   Mix_Volume(channel, Volume128(volume));
+  if (clip->streamed()) {
+    // The mixer streams one clip at a time: this one takes over from any other.
+    Mix_HaltMusic();
+    Mix_VolumeMusic(Volume128(volume));
+    if (Mix_PlayMusic(clip->music(), loop ? -1 : 1) < 0) {
+      world_.log().Errorf("audio: \"{}\" cannot be played: {}", clip->path(), Mix_GetError());
+      session_->SetStreamingChannel(-1);
+      return;
+    }
+    session_->SetStreamingChannel(channel);
+    return;
+  }
+  if (!clip->chunk()) return;
   if (Mix_PlayChannel(channel, clip->chunk(), loop ? -1 : 0) < 0)
     world_.log().Errorf("audio: \"{}\" cannot be played: {}", clip->path(), Mix_GetError());
 }
@@ -163,13 +204,18 @@ void AudioDevice::Stop(int channel) {
     if (SimulatedChannel* s = Simulated(channel)) *s = SimulatedChannel{};
     return;
   }
+  if (IsStreaming(channel)) {
+    Mix_HaltMusic();
+    Mix_ResumeMusic();
+    session_->SetStreamingChannel(-1);
+  }
   Mix_HaltChannel(channel);
   Mix_Resume(channel);
 }
 
 bool AudioDevice::IsPlaying(int channel) const {
   if (channel < 0) return false;
-  if (!simulated_) return Mix_Playing(channel) != 0;
+  if (!simulated_) return IsStreaming(channel) ? Mix_PlayingMusic() != 0 : Mix_Playing(channel) != 0;
   const SimulatedChannel* s = Simulated(channel);
   if (!s || !s->playing) return false;
   if (s->loop) return true;
@@ -178,12 +224,26 @@ bool AudioDevice::IsPlaying(int channel) const {
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {
-  if (channel >= 0 && !simulated_) Mix_Volume(channel, Volume128(volume));
+  if (channel < 0 || simulated_) return;
+  if (IsStreaming(channel)) Mix_VolumeMusic(Volume128(volume));
+  Mix_Volume(channel, Volume128(volume));
+}
+
+void AudioDevice::SetCategoryMuted(AudioCategory category, bool muted) {
+  (category == AudioCategory::Music ? mutedMusic_ : mutedSound_) = muted;
+}
+
+bool AudioDevice::CategoryMuted(AudioCategory category) const {
+  return category == AudioCategory::Music ? mutedMusic_ : mutedSound_;
 }
 
 void AudioDevice::Pause(int channel, bool paused) {
   if (channel < 0) return;
   if (!simulated_) {
+    if (IsStreaming(channel)) {
+      if (paused) Mix_PauseMusic();
+      else Mix_ResumeMusic();
+    }
     if (paused) Mix_Pause(channel);
     else Mix_Resume(channel);
     return;

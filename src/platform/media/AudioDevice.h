@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/media/AudioSource.h"
 
 struct Mix_Chunk;
 
@@ -40,6 +41,10 @@ class MixerSession {
   int AllocateChannel();  // grows the mixer's channels as needed
   void FreeChannel(int channel);
 
+  // The channel whose clip is streaming (the mixer streams one at a time), or -1.
+  int streamingChannel() const { return streamingChannel_; }
+  void SetStreamingChannel(int channel) { streamingChannel_ = channel; }
+
  private:
   MixerSession() = default;
   int frequency_ = 0;
@@ -48,6 +53,7 @@ class MixerSession {
   bool dummy_ = false;
   std::vector<int> freeChannels_;
   int allocated_ = 0;
+  int streamingChannel_ = -1;
 };
 
 class AudioDevice final : public WorldService {
@@ -70,8 +76,14 @@ class AudioDevice final : public WorldService {
   void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
   void Stop(int channel);
   bool IsPlaying(int channel) const;
+  bool IsStreaming(int channel) const { return session_ && channel >= 0 && session_->streamingChannel() == channel; }
   void SetVolume(int channel, float volume);
   void Pause(int channel, bool paused);
+
+  // A category turned off is silent on every source of it from the next
+  // frame on (each source applies its volume once a frame).
+  void SetCategoryMuted(AudioCategory category, bool muted);
+  bool CategoryMuted(AudioCategory category) const;
 
  private:
   struct SimulatedChannel {
@@ -91,6 +103,8 @@ class AudioDevice final : public WorldService {
   std::shared_ptr<MixerSession> session_;
   std::vector<int> owned_;
   std::vector<std::pair<int, SimulatedChannel>> sim_;
+  bool mutedMusic_ = false;
+  bool mutedSound_ = false;
 };
 
 }  // namespace picturn

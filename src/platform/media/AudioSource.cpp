@@ -15,7 +15,9 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("loop", &AudioSource::loop)
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("category", &AudioSource::category)
       .Property("isPlaying", &AudioSource::isPlaying, &AudioSource::SetPlaying)
+      .Property("audible", &AudioSource::audible, &AudioSource::SetAudible)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }
@@ -43,6 +45,13 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::isPlaying() const { return device_ && device_->IsPlaying(channel_); }
+
+bool AudioSource::audible() const { return isPlaying() && EffectiveVolume() > 0.0f; }
+
+float AudioSource::EffectiveVolume() const {
+  if (mute || (device_ && device_->CategoryMuted(category))) return 0.0f;
+  return volume;
+}
 
 void AudioSource::SetPlaying(bool playing) {
   // Scene loading and cloning set fields before the source is live: a copy

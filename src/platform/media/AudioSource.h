@@ -3,14 +3,22 @@
 // channel of its own. Busy (isPlaying) from Play until Stop or the clip's end.
 // With playOnAwake it starts each time its object is activated; every
 // deactivation stops it (the background music is such an object).
+//
+// Each source belongs to a category, music or other sound, and the device
+// silences a whole category when the player turns it off: the source goes on
+// playing unheard, so whatever waits on it (a busy channel, a clip's end)
+// behaves the same with the sound on or off.
 #include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/media/AudioClip.h"
+#include "platform/reflect/Enum.h"
 
 namespace picturn {
 
 class AudioDevice;
+
+enum class AudioCategory { Sound, Music };
 
 class AudioSource : public Component {
   PICTURN_TYPE(AudioSource, Component)
@@ -23,11 +31,14 @@ class AudioSource : public Component {
   bool loop = false;        // read when the clip starts
   bool mute = false;
   bool playOnAwake = true;  // plays on every activation
+  AudioCategory category = AudioCategory::Sound;
 
   // Always from the clip's beginning; an empty clip sounds nothing.
   void Play();
   void Stop();
   bool isPlaying() const;
+  // Playing and heard: not muted, its volume above 0 and its category on.
+  bool audible() const;
 
  protected:
   void OnEnable() override;
@@ -38,7 +49,8 @@ class AudioSource : public Component {
  private:
   // For dumps and scripts: setting it true plays, false stops.
   void SetPlaying(bool playing);
-  float EffectiveVolume() const { return mute ? 0.0f : volume; }
+  void SetAudible(bool) {}  // read only: shown in dumps
+  float EffectiveVolume() const;
   bool EnsureChannel();
 
   AudioDevice* device_ = nullptr;
@@ -47,3 +59,5 @@ class AudioSource : public Component {
 };
 
 }  // namespace picturn
+
+PICTURN_ENUM(picturn::AudioCategory, {"Sound", 0}, {"Music", 1})

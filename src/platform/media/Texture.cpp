@@ -157,14 +157,21 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
   }
   if (uploaded_ != version_) {
-    // The renderer wants the top row first. The scratch rows are kept: nine
-    // tiles a picture would otherwise fault in fresh pages every time.
+    // The renderer wants the top row first: flipped through a band of rows at
+    // a time, so that the scratch stays small however large the picture. It
+    // is kept: nine tiles a picture would otherwise fault in fresh pages every time.
+    constexpr int kBandRows = 64;
     static thread_local std::vector<uint32_t> flipped;
-    if (flipped.size() < pixels_.size()) flipped.resize(pixels_.size());
-    for (int row = 0; row < height_; ++row)
-      std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - row) * width_],
-                  &pixels_[static_cast<size_t>(row) * width_], size_t(width_) * 4);
-    SDL_UpdateTexture(gpu_, nullptr, flipped.data(), width_ * 4);
+    const int band = std::min(height_, kBandRows);
+    if (flipped.size() < size_t(band) * width_) flipped.resize(size_t(band) * width_);
+    for (int top = 0; top < height_; top += band) {
+      const int rows = std::min(band, height_ - top);
+      for (int r = 0; r < rows; ++r)  // screen row top + r is stored row height_ - 1 - (top + r)
+        std::memcpy(&flipped[size_t(r) * width_], &pixels_[size_t(height_ - 1 - top - r) * width_],
+                    size_t(width_) * 4);
+      const SDL_Rect area{0, top, width_, rows};
+      SDL_UpdateTexture(gpu_, &area, flipped.data(), width_ * 4);
+    }
     uploaded_ = version_;
     ++uploadCount_;
   }

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Asset.h"
+#include "platform/base/AssetRef.h"
 #include "platform/base/Color.h"
 #include "platform/base/Event.h"
 #include "platform/base/Ref.h"
@@ -186,6 +187,30 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
     return v->path().empty() ? Json("(made in code)") : Json(v->path());
   }
   static void Copy(std::shared_ptr<A>& dst, const std::shared_ptr<A>& src, CloneContext&) { dst = src; }
+};
+
+// Assets loaded on first use: the same text as a plain asset field; only the
+// file's presence is checked when the scene loads.
+bool CheckAssetForField(World& world, const AssetKind& kind, const std::string& path);
+AssetSource& AssetSourceForField(World& world);
+template <class A>
+struct FieldTraits<AssetRef<A>> {
+  static std::string Kind() { return "a resource path (" + A::Kind().name + ") or null"; }
+  static void Load(AssetRef<A>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
+    const std::string path = j.get<std::string>();
+    if (CheckAssetForField(ctx.world, A::Kind(), path)) out = AssetRef<A>(AssetSourceForField(ctx.world), path);
+    else out.reset();  // logged; left empty, as a missing asset is
+  }
+  static Json Dump(const AssetRef<A>& v, DumpContext&) {
+    if (!v) return nullptr;
+    return v.path().empty() ? Json("(made in code)") : Json(v.path());
+  }
+  static void Copy(AssetRef<A>& dst, const AssetRef<A>& src, CloneContext&) { dst = src; }
 };
 
 // Lists and arrays of any field kind.

@@ -47,4 +47,6 @@ std::string Application::Platform() const {
   }
 }
 
+bool Application::HandlesStoreLinks() const { return Platform() == "Android"; }
+
 }  // namespace picturn

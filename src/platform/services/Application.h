@@ -25,6 +25,9 @@ class Application {
   // Plays another platform (a test running as "iOS"); empty gives the system's back.
   void SetPlatform(std::string name);
 
+  // Whether the device has an app store that opens "market://" links.
+  bool HandlesStoreLinks() const;
+
  private:
   Log& log_;
   std::function<void(std::string_view)> openUrlHook_;

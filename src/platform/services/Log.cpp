@@ -23,6 +23,8 @@ std::shared_ptr<spdlog::logger> MakeLogger(const char* name, spdlog::sink_ptr si
 Log::Log()
     : debugLogger_(MakeLogger("debug", std::make_shared<spdlog::sinks::stdout_sink_mt>(),
                               "[debug] %v")),
+      warningLogger_(MakeLogger("warning", std::make_shared<spdlog::sinks::stderr_sink_mt>(),
+                                "[warning] %v")),
       errorLogger_(MakeLogger("error", std::make_shared<spdlog::sinks::stderr_sink_mt>(),
                               "[error] %v")) {}
 
@@ -47,6 +49,16 @@ void Log::Debug(std::string_view message) {
   }
 }
 
+void Log::Warning(std::string_view message) {
+  if (console_) Write(*warningLogger_, message);
+  if (capture_) {
+    try {
+      warningLines_.emplace_back(message);
+    } catch (...) {
+    }
+  }
+}
+
 void Log::Error(std::string_view message) {
   if (console_) Write(*errorLogger_, message);
   if (capture_) {
@@ -63,10 +75,13 @@ void Log::SetCapture(bool on) { capture_ = on; }
 
 const std::vector<std::string>& Log::DebugLines() const { return debugLines_; }
 
+const std::vector<std::string>& Log::WarningLines() const { return warningLines_; }
+
 const std::vector<std::string>& Log::ErrorLines() const { return errorLines_; }
 
 void Log::ClearCaptured() {
   debugLines_.clear();
+  warningLines_.clear();
   errorLines_.clear();
 }
 

@@ -17,7 +17,8 @@ namespace picturn {
 // The game's debug log and error log. Each World owns one; the loggers are
 // private to this instance (never in spdlog's global registry), so any number
 // of Worlds can log side by side. Debug lines go to stdout as "[debug] msg",
-// error lines to stderr as "[error] msg". Lines can also be kept in memory,
+// warning lines (a fault the game works round and plays on) to stderr as
+// "[warning] msg", error lines to stderr as "[error] msg". Lines can also be kept in memory,
 // which is how tests read what was logged. Used from the main thread only.
 class Log {
  public:
@@ -27,11 +28,16 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   void Debug(std::string_view message);
+  void Warning(std::string_view message);
   void Error(std::string_view message);
 
   template <class... A>
   void Debugf(fmt::format_string<A...> f, A&&... a) {
     Debug(Format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
+  void Warningf(fmt::format_string<A...> f, A&&... a) {
+    Warning(Format(f, std::forward<A>(a)...));
   }
   template <class... A>
   void Errorf(fmt::format_string<A...> f, A&&... a) {
@@ -43,6 +49,7 @@ class Log {
   // Keeping every line in memory; off by default.
   void SetCapture(bool on);
   const std::vector<std::string>& DebugLines() const;
+  const std::vector<std::string>& WarningLines() const;
   const std::vector<std::string>& ErrorLines() const;
   void ClearCaptured();
 
@@ -59,10 +66,12 @@ class Log {
   static void Write(spdlog::logger& logger, std::string_view message);
 
   std::shared_ptr<spdlog::logger> debugLogger_;
+  std::shared_ptr<spdlog::logger> warningLogger_;
   std::shared_ptr<spdlog::logger> errorLogger_;
   bool console_ = true;
   bool capture_ = false;
   std::vector<std::string> debugLines_;
+  std::vector<std::string> warningLines_;
   std::vector<std::string> errorLines_;
 };
 

@@ -46,43 +46,47 @@ std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view 
   return {};
 }
 
-std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
-  const auto key = std::make_pair(&kind, std::string(path));
-  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
-  // A bad file is said once by its path, however often the game asks for it
-  // again (a screen opened anew, a cycle come round); it is still tried each time.
-  const auto report = [&](const std::string& message) {
-    if (reported_.insert(key).second) log_.Error(message);
-  };
-
+std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view path) {
   // Paths come from scene files: keep them inside the resource folder.
   const std::filesystem::path rel(path);
   bool escapes = path.empty() || rel.is_absolute();
   for (const auto& part : rel)
     if (part == "..") escapes = true;
   if (escapes) {
-    report(fmt::format("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name));
-    return nullptr;
+    Report(kind, path, fmt::format("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name));
+    return {};
   }
-
   std::string problem;
-  const std::filesystem::path file = Locate(kind, path, problem);
+  std::filesystem::path file = Locate(kind, path, problem);
   if (file.empty()) {
-    if (!problem.empty()) report(fmt::format("asset \"{}\" ({}): {}", path, kind.name, problem));
-    else report(fmt::format("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string()));
-    return nullptr;
+    if (!problem.empty()) Report(kind, path, fmt::format("asset \"{}\" ({}): {}", path, kind.name, problem));
+    else Report(kind, path, fmt::format("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string()));
+    return {};
   }
   // A file there but closed to the game is said so, not blamed on its contents.
   errno = 0;
   if (!std::ifstream(file, std::ios::binary)) {
-    report(fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+    Report(kind, path, fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
                 errno ? std::strerror(errno) : "it cannot be opened"));
-    return nullptr;
+    return {};
   }
+  return file;
+}
+
+bool Resources::Check(const AssetKind& kind, std::string_view path) {
+  if (cache_.count(std::make_pair(&kind, std::string(path)))) return true;
+  return !Find(kind, path).empty();
+}
+
+std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
+  const auto key = std::make_pair(&kind, std::string(path));
+  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+  const std::filesystem::path file = Find(kind, path);
+  if (file.empty()) return nullptr;
   std::string error;
   std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {
-    report(fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+    Report(kind, path, fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
                         error.empty() ? "unknown reason" : error));
     return nullptr;
   }
@@ -90,6 +94,12 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   reported_.erase(key);
   cache_[key] = asset;
   return asset;
+}
+
+void Resources::Report(const AssetKind& kind, std::string_view path, const std::string& message) {
+  // A bad file is said once by its path, however often the game asks for it
+  // again (a screen opened anew, a cycle come round); it is still tried each time.
+  if (reported_.insert(std::make_pair(&kind, std::string(path))).second) log_.Error(message);
 }
 
 std::shared_ptr<Asset> Resources::Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset) {

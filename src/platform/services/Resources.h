@@ -11,12 +11,13 @@
 #include <string_view>
 
 #include "platform/base/Asset.h"
+#include "platform/base/AssetRef.h"
 
 namespace picturn {
 
 class Log;
 
-class Resources {
+class Resources final : public AssetSource {
  public:
   // Turns a located file into an asset of its kind; the World gives each kind's
   // loader what it needs (the audio device, the renderer) without this knowing it.
@@ -30,7 +31,11 @@ class Resources {
   std::shared_ptr<A> Load(std::string_view path) {
     return std::dynamic_pointer_cast<A>(Load(A::Kind(), path));
   }
-  std::shared_ptr<Asset> Load(const AssetKind& kind, std::string_view path);
+  std::shared_ptr<Asset> Load(const AssetKind& kind, std::string_view path) override;
+
+  // Whether the path names a file of the kind inside the resource folder (or
+  // is loaded already), without loading it; logs the same line Load would.
+  bool Check(const AssetKind& kind, std::string_view path);
 
   // The file a path names for a kind, or empty when none of its extensions exists.
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path) const;
@@ -43,11 +48,17 @@ class Resources {
   void UnloadAll() { cache_.clear(); }
 
  private:
+  // Null (and one line logged) when the path leaves the folder or names no file.
+  std::filesystem::path Find(const AssetKind& kind, std::string_view path);
+
   Log& log_;
   std::filesystem::path root_;
   Loader loader_;
   // As Locate; problem tells why a file could not even be looked at.
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path, std::string& problem) const;
+
+  // Logs the message unless this file was already reported.
+  void Report(const AssetKind& kind, std::string_view path, const std::string& message);
 
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
   std::set<std::pair<const AssetKind*, std::string>> reported_;  // bad files already logged

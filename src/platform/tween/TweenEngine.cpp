@@ -1,5 +1,7 @@
 #include "platform/tween/TweenEngine.h"
 
+#include <array>
+
 #include <cmath>
 #include <utility>
 
@@ -152,6 +154,11 @@ bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const ch
 void TweenEngine::Add(GameObject& object, const Hot& hot, Cold&& cold) {
   const auto index = static_cast<uint32_t>(hot_.size());
   hot_.push_back(hot);
+  // The grouping pass's room grows with the pool, not within a frame's walk.
+  if (eased_.size() < hot_.size()) {
+    eased_.resize(std::max<size_t>(hot_.capacity(), 256));
+    byCurve_.resize(eased_.size());
+  }
   Delivery d;
   d.valueKind = cold.valueKind;
   switch (cold.valueKind) {
@@ -312,10 +319,52 @@ void TweenEngine::Compact() {
 
 // ---- the frame
 
+// One curve over many progresses: the curve is a constant, so its switch goes.
+template <int C>
+void TweenEngine::EaseAll(const uint32_t* tweens, size_t count, Eased* eased) {
+  for (size_t k = 0; k < count; ++k) {
+    Eased& e = eased[tweens[k]];
+    e.value = Ease(static_cast<EaseCurve>(C), e.progress);
+  }
+}
+
+void TweenEngine::EaseByCurve(float scaled, float real) {
+  const size_t n = std::min(hot_.size(), eased_.size());
+  uint32_t start[kEaseCurveCount + 1] = {};
+  for (uint32_t i = 0; i < n; ++i) {
+    const Hot& h = hot_[i];
+    Eased& e = eased_[i];
+    e.valid = false;
+    if ((h.flags & (kDead | kPaused | kFresh | kWaiting)) || h.ease == EaseCurve::OutExpo) continue;
+    const float elapsed = h.elapsed + ((h.flags & kRealTime) ? real : scaled);
+    if (elapsed >= h.duration) continue;
+    e.progress = elapsed * h.invDuration;
+    e.curve = h.ease;
+    e.valid = true;
+    ++start[static_cast<size_t>(h.ease) + 1];
+  }
+  for (int c = 0; c < kEaseCurveCount; ++c) start[c + 1] += start[c];
+  if (start[kEaseCurveCount] == 0) return;
+  uint32_t next[kEaseCurveCount];
+  std::copy(start, start + kEaseCurveCount, next);
+  for (uint32_t i = 0; i < n; ++i)
+    if (eased_[i].valid) byCurve_[next[static_cast<size_t>(eased_[i].curve)]++] = i;
+  static constexpr auto kTable = []<int... C>(std::integer_sequence<int, C...>) {
+    return std::array<void (*)(const uint32_t*, size_t, Eased*), sizeof...(C)>{&TweenEngine::EaseAll<C>...};
+  }(std::make_integer_sequence<int, kEaseCurveCount>());
+  for (int c = 0; c < kEaseCurveCount; ++c)
+    if (start[c + 1] > start[c]) kTable[size_t(c)](byCurve_.data() + start[c], start[c + 1] - start[c], eased_.data());
+}
+
 void TweenEngine::Update() {
   const float scaled = world_.time().deltaTime();
   const float real = world_.time().unscaledDeltaTime();
   lastWalkFrame_ = world_.time().frameCount();
+  // Screens that use only the default curve skip the grouping pass. An entry
+  // left from an earlier frame is harmless: it is used only where its curve and
+  // progress are this frame's, and then its value is this frame's too.
+  if (otherCurves_) EaseByCurve(scaled, real);
+  bool otherCurves = false;
   // Tweens started by callbacks during the walk wait for the next frame.
   const auto n = static_cast<uint32_t>(hot_.size());
   for (uint32_t i = 0; i < n; ++i) {
@@ -342,8 +391,16 @@ void TweenEngine::Update() {
       continue;
     }
     const float progress = g.elapsed * g.invDuration;
-    // The default curve skips the table of curves.
-    const float e = g.ease == EaseCurve::OutExpo ? OutExpoEase(progress) : Ease(g.ease, progress);
+    // The default curve skips the table of curves; the others were eased
+    // ahead, unless a callback earlier in the walk changed the tween since.
+    float e;
+    if (g.ease == EaseCurve::OutExpo) {
+      e = OutExpoEase(progress);
+    } else {
+      otherCurves = true;
+      const Eased ahead = i < eased_.size() ? eased_[i] : Eased{};
+      e = ahead.valid && ahead.progress == progress && ahead.curve == g.ease ? ahead.value : Ease(g.ease, progress);
+    }
     for (int c = 0; c < 4; ++c) g.value[c] = g.from[c] + g.delta[c] * e;
     if (g.flags & kApplies) {
       if (g.flags & kOneReceiver) [[likely]] {
@@ -361,6 +418,7 @@ void TweenEngine::Update() {
       Apply(i, progress);
     }
   }
+  otherCurves_ = otherCurves;
   if (dead_ > 0) Compact();
 }
 

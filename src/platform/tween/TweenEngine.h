@@ -124,12 +124,29 @@ class TweenEngine final : public WorldService {
   void Deliver(uint32_t i, uint32_t first, uint32_t count, const Value& argument);
   Value CurrentValue(uint32_t i, const float* v) const;
   bool TargetAlive(uint32_t i) const { return world_.Lookup(cold_[i].target) != nullptr; }
+  // Works out this frame's eased progress of the running tweens of the other
+  // curves, a curve at a time, ahead of the walk.
+  void EaseByCurve(float scaled, float real);
+
+  // A tween's progress as the walk will find it, and its eased value.
+  struct Eased {
+    float progress;
+    float value;
+    EaseCurve curve;
+    bool valid;
+  };
+  template <int C>
+  static void EaseAll(const uint32_t* tweens, size_t count, Eased* eased);
 
   World& world_;
   std::vector<Hot> hot_;
   std::vector<Delivery> delivery_;
   std::vector<Cold> cold_;
   std::unordered_map<uint64_t, ObjectList> byObject_;
+  // Kept between frames, so that a frame allocates nothing once the pool has grown.
+  std::vector<Eased> eased_;       // by tween, this frame
+  std::vector<uint32_t> byCurve_;  // the running tweens of the other curves, grouped by curve
+  bool otherCurves_ = false;       // the last walk met a curve other than the default one
   size_t dead_ = 0;
   int64_t lastWalkFrame_ = -1;
 };

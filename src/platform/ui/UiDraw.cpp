@@ -15,37 +15,63 @@ namespace {
 
 // SDL's software renderer overflows its fixed-point sums on a textured
 // triangle whose screen area times the texture's size is large (a full-screen
-// 1024-pixel picture crashes it), so big quads go in pieces below that.
+// 1024-pixel picture crashes it), so big triangles go in pieces below that.
 constexpr double kMaxAreaTimesSide = double(1 << 28);
 
-int PiecesPerSide(SDL_Texture* texture, const glm::vec2 (&c)[4]) {
-  if (!texture) return 1;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  const glm::vec2 a = c[1] - c[0], b = c[3] - c[0];
-  const double area = std::fabs(double(a.x) * b.y - double(a.y) * b.x);
-  const double load = area * std::max(tw, th) / kMaxAreaTimesSide;
-  return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
-}
+// Corners this close count as lying on one line of pixels.
+constexpr float kAxisTolerance = 1e-3f;
+
+// Beyond this many pixels past the output a rectangle is cut to it before SDL
+// sees it: SDL turns positions into whole numbers, and an absurd size would
+// overflow them.
+constexpr float kCopyReach = 8192.0f;
 
 struct ClipVertex {
-  glm::vec2 p, uv;
+  double x, y, u, v;
+  double at(int axis) const { return axis == 0 ? x : y; }
 };
+using Polygon = std::vector<ClipVertex>;
 
-// Keeps the part of a convex polygon on the inner side of one edge of the output.
-void ClipAgainst(std::vector<ClipVertex>& poly, int axis, float bound, bool keepBelow, std::vector<ClipVertex>& scratch) {
+// Keeps the part of a convex polygon on the inner side of one axis-aligned
+// line. Doubles: a corner millions of pixels away still cuts precisely.
+void ClipAgainst(Polygon& poly, int axis, double bound, bool keepBelow, Polygon& scratch) {
   scratch.clear();
-  const auto inside = [&](const ClipVertex& v) { return keepBelow ? v.p[axis] <= bound : v.p[axis] >= bound; };
+  const auto inside = [&](const ClipVertex& v) { return keepBelow ? v.at(axis) <= bound : v.at(axis) >= bound; };
   for (size_t i = 0; i < poly.size(); ++i) {
     const ClipVertex& a = poly[i];
     const ClipVertex& b = poly[(i + 1) % poly.size()];
     if (inside(a)) scratch.push_back(a);
     if (inside(a) != inside(b)) {
-      const float t = (bound - a.p[axis]) / (b.p[axis] - a.p[axis]);
-      scratch.push_back({a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t});
+      const double t = (bound - a.at(axis)) / (b.at(axis) - a.at(axis));
+      ClipVertex c{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+      if (axis == 0) c.x = bound;  // exactly on the line, whatever the rounding
+      else c.y = bound;
+      scratch.push_back(c);
     }
   }
   poly.swap(scratch);
+}
+
+void ClipToBox(Polygon& poly, double x0, double y0, double x1, double y1, Polygon& scratch) {
+  ClipAgainst(poly, 0, x0, false, scratch);
+  if (poly.size() >= 3) ClipAgainst(poly, 0, x1, true, scratch);
+  if (poly.size() >= 3) ClipAgainst(poly, 1, y0, false, scratch);
+  if (poly.size() >= 3) ClipAgainst(poly, 1, y1, true, scratch);
+}
+
+double Area(const Polygon& p) {
+  double twice = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const ClipVertex& a = p[i];
+    const ClipVertex& b = p[(i + 1) % p.size()];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::fabs(twice) * 0.5;
+}
+
+bool Finite(const SDL_Vertex& v) {
+  return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+         std::isfinite(v.tex_coord.y);
 }
 
 bool Within(const SDL_Vertex* v, size_t n, float w, float h) {
@@ -54,81 +80,183 @@ bool Within(const SDL_Vertex* v, size_t n, float w, float h) {
   return true;
 }
 
+int TextureSide(SDL_Texture* texture) {
+  if (!texture) return 0;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  return std::max(tw, th);
+}
+
+// Pieces per side for a triangle or polygon of this area on screen; the area
+// is never more than the output's, so the count stays small.
+int PiecesPerSide(double area, int textureSide) {
+  const double load = area * textureSide / kMaxAreaTimesSide;
+  return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
+}
+
+// Gathers convex pieces, cut to the output and small enough for the software
+// renderer, as one batch of triangles.
+class MeshBuilder {
+ public:
+  MeshBuilder(SDL_Renderer* renderer, SDL_Texture* texture) : renderer_(renderer), texture_(texture) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    w_ = w;
+    h_ = h;
+    side_ = TextureSide(texture);
+  }
+  double width() const { return w_; }
+  double height() const { return h_; }
+
+  void Add(Polygon poly, SDL_Color color) {
+    ClipToBox(poly, 0, 0, w_, h_, scratch_);
+    if (poly.size() < 3) return;
+    const int n = PiecesPerSide(Area(poly), side_);
+    if (n == 1) return Fan(poly, color);
+    double x0 = poly[0].x, y0 = poly[0].y, x1 = x0, y1 = y0;
+    for (const ClipVertex& c : poly) {
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        cell_ = poly;
+        ClipToBox(cell_, x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * j / n, x0 + (x1 - x0) * (i + 1) / n,
+                  y0 + (y1 - y0) * (j + 1) / n, scratch_);
+        if (cell_.size() >= 3) Fan(cell_, color);
+      }
+  }
+  void Draw() {
+    if (!indices_.empty())
+      SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                         int(indices_.size()));
+  }
+
+ private:
+  void Fan(const Polygon& poly, SDL_Color color) {
+    const int base = int(vertices_.size());
+    for (const ClipVertex& c : poly)
+      vertices_.push_back({{float(c.x), float(c.y)}, color, {float(c.u), float(c.v)}});
+    for (int i = 1; i + 1 < int(poly.size()); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+  }
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  double w_ = 0, h_ = 0;
+  int side_ = 0;
+  Polygon scratch_, cell_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+// An upright, unmirrored rectangle goes to SDL as a copy: the software
+// renderer blits it (the geometry call would fill it pixel by pixel), and an
+// accelerated renderer draws it as one quad either way.
+bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop,
+                 float u1, float vBottom, SDL_Color color) {
+  if (!texture) return false;
+  // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; screen y grows down.
+  const auto same = [](float a, float b) { return std::fabs(a - b) <= kAxisTolerance; };
+  if (!(same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) && same(c[0].y, c[3].y))) return false;
+  if (!(c[2].x > c[1].x && c[0].y > c[1].y && u1 > u0 && vBottom > vTop)) return false;  // mirrored or empty
+  for (const glm::vec2& p : c)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (tw <= 0 || th <= 0) return false;
+
+  double x0 = c[1].x, y0 = c[1].y, x1 = c[2].x, y1 = c[0].y;
+  double s0 = double(u0) * tw, t0 = double(vTop) * th, s1 = double(u1) * tw, t1 = double(vBottom) * th;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  if (x0 < -kCopyReach || y0 < -kCopyReach || x1 > w + kCopyReach || y1 > h + kCopyReach) {
+    // Cut to the output first, taking as much off the texture's rectangle.
+    const double cx0 = std::max(x0, 0.0), cy0 = std::max(y0, 0.0), cx1 = std::min(x1, double(w)),
+                 cy1 = std::min(y1, double(h));
+    if (!(cx1 > cx0 && cy1 > cy0)) return true;  // nothing of it shows
+    const double ks = (s1 - s0) / (x1 - x0), kt = (t1 - t0) / (y1 - y0);
+    s0 += (cx0 - x0) * ks, s1 -= (x1 - cx1) * ks, t0 += (cy0 - y0) * kt, t1 -= (y1 - cy1) * kt;
+    x0 = cx0, y0 = cy0, x1 = cx1, y1 = cy1;
+  }
+  const SDL_Rect src{int(std::lround(s0)), int(std::lround(t0)), std::max(1, int(std::lround(s1 - s0))),
+                     std::max(1, int(std::lround(t1 - t0)))};
+  // A texture rectangle beyond the texture would be cut by SDL and squeezed:
+  // leave those to the geometry path.
+  if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
+  const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer, texture, &src, &dst);
+  return true;
+}
+
 }  // namespace
 
 void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices) {
+  for (const SDL_Vertex& v : vertices)
+    if (!Finite(v)) return;  // nothing sensible to draw
+  for (int i : indices)
+    if (i < 0 || size_t(i) >= vertices.size()) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  const float fw = float(w), fh = float(h);
-  if (Within(vertices.data(), vertices.size(), fw, fh)) {
-    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
-    return;
+  if (Within(vertices.data(), vertices.size(), float(w), float(h))) {
+    // Wholly on screen: only triangles too big for the software renderer need cutting.
+    const int side = TextureSide(texture);
+    bool small = true;
+    for (size_t t = 0; t + 2 < indices.size() && small; t += 3) {
+      const SDL_FPoint& a = vertices[size_t(indices[t])].position;
+      const SDL_FPoint& b = vertices[size_t(indices[t + 1])].position;
+      const SDL_FPoint& c = vertices[size_t(indices[t + 2])].position;
+      const double area = std::fabs(double(b.x - a.x) * (c.y - a.y) - double(b.y - a.y) * (c.x - a.x)) * 0.5;
+      small = PiecesPerSide(area, side) == 1;
+    }
+    if (small) {
+      SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+      return;
+    }
   }
-  // Each triangle cut to the output first, as a small fan: the software
-  // renderer mishandles triangles that reach far beyond it (a huge label
-  // hanging off the screen).
-  std::vector<SDL_Vertex> out;
-  std::vector<int> outIdx;
-  std::vector<ClipVertex> poly, scratch;
+  // Each triangle cut to the output first: the software renderer mishandles
+  // triangles that reach far beyond it (a huge label hanging off the screen).
+  MeshBuilder mesh(renderer, texture);
   for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-    poly.clear();
+    Polygon poly;
     for (int k = 0; k < 3; ++k) {
       const SDL_Vertex& v = vertices[size_t(indices[t + k])];
-      poly.push_back({{v.position.x, v.position.y}, {v.tex_coord.x, v.tex_coord.y}});
+      poly.push_back({v.position.x, v.position.y, v.tex_coord.x, v.tex_coord.y});
     }
-    ClipAgainst(poly, 0, 0, false, scratch);
-    ClipAgainst(poly, 0, fw, true, scratch);
-    ClipAgainst(poly, 1, 0, false, scratch);
-    ClipAgainst(poly, 1, fh, true, scratch);
-    if (poly.size() < 3) continue;
-    const int base = int(out.size());
-    const SDL_Color color = vertices[size_t(indices[t])].color;
-    for (const ClipVertex& c : poly) out.push_back({{c.p.x, c.p.y}, color, {c.uv.x, c.uv.y}});
-    for (int i = 1; i + 1 < int(poly.size()); ++i) outIdx.insert(outIdx.end(), {base, base + i, base + i + 1});
+    mesh.Add(std::move(poly), vertices[size_t(indices[t])].color);
   }
-  if (!outIdx.empty())
-    SDL_RenderGeometry(renderer, texture, out.data(), int(out.size()), outIdx.data(), int(outIdx.size()));
+  mesh.Draw();
 }
 
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
               float vBottom, SDL_Color color) {
-  // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
-  const int n = PiecesPerSide(texture, c);
-  if (n == 1) {
-    const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {u0, vBottom}},
-                             {{c[1].x, c[1].y}, color, {u0, vTop}},
-                             {{c[2].x, c[2].y}, color, {u1, vTop}},
-                             {{c[3].x, c[3].y}, color, {u1, vBottom}}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    if (Within(v, 4, float(w), float(h))) {
+  if (CopyUpright(renderer, texture, c, u0, vTop, u1, vBottom, color)) return;
+  // Turned, mirrored or untextured: triangles, cut to the output and into
+  // pieces small enough for the software renderer.
+  for (const glm::vec2& p : c)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {u0, vBottom}},
+                           {{c[1].x, c[1].y}, color, {u0, vTop}},
+                           {{c[2].x, c[2].y}, color, {u1, vTop}},
+                           {{c[3].x, c[3].y}, color, {u1, vBottom}}};
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  if (Within(v, 4, float(w), float(h))) {
+    const double area = std::fabs(double(c[1].x - c[0].x) * (c[3].y - c[0].y) -
+                                  double(c[1].y - c[0].y) * (c[3].x - c[0].x));
+    if (PiecesPerSide(area, TextureSide(texture)) == 1) {
+      static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
       SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
       return;
     }
-    DrawMesh(renderer, texture, std::vector<SDL_Vertex>(v, v + 4), std::vector<int>(kIndices, kIndices + 6));
-    return;
   }
-  // A grid of (n + 1) x (n + 1) points across the quad, i along the bottom edge, j up.
-  std::vector<SDL_Vertex> v;
-  v.reserve(size_t(n + 1) * (n + 1));
-  for (int j = 0; j <= n; ++j) {
-    const float t = float(j) / n;
-    for (int i = 0; i <= n; ++i) {
-      const float s = float(i) / n;
-      const glm::vec2 p = c[0] + (c[3] - c[0]) * s + (c[1] - c[0]) * t;
-      v.push_back({{p.x, p.y}, color, {u0 + (u1 - u0) * s, vBottom + (vTop - vBottom) * t}});
-    }
-  }
-  std::vector<int> idx;
-  idx.reserve(size_t(n) * n * 6);
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const int k = j * (n + 1) + i;
-      idx.insert(idx.end(), {k, k + n + 1, k + n + 2, k, k + n + 2, k + 1});
-    }
-  DrawMesh(renderer, texture, v, idx);
+  MeshBuilder mesh(renderer, texture);
+  Polygon quad;
+  for (const SDL_Vertex& p : v) quad.push_back({p.position.x, p.position.y, p.tex_coord.x, p.tex_coord.y});
+  mesh.Add(std::move(quad), color);
+  mesh.Draw();
 }
 
 void PrepareTexture(SDL_Texture* texture) {

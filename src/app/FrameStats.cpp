@@ -1,0 +1,98 @@
+#include "app/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace picturn {
+
+namespace {
+
+// The nearest-rank percentile of a copy of the samples, in milliseconds.
+double Percentile(std::vector<float> v, double p) {
+  if (v.empty()) return 0;
+  const size_t rank = size_t(std::ceil(p / 100.0 * double(v.size())));
+  const size_t k = std::clamp<size_t>(rank, 1, v.size()) - 1;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+  return double(v[k]) * 1000.0;
+}
+
+nlohmann::json Figures(const std::vector<float>& v) {
+  const auto round3 = [](double ms) { return std::round(ms * 1000.0) / 1000.0; };
+  const double worst = v.empty() ? 0.0 : double(*std::max_element(v.begin(), v.end())) * 1000.0;
+  return {{"p50", round3(Percentile(v, 50))},
+          {"p95", round3(Percentile(v, 95))},
+          {"p99", round3(Percentile(v, 99))},
+          {"worst", round3(worst)}};
+}
+
+}  // namespace
+
+FrameStats::FrameStats(World&) {
+  // A long run should not reallocate while it is being measured.
+  total_.reserve(4096);
+  for (auto& s : steps_) s.reserve(4096);
+}
+
+void FrameStats::AddFrame(double total, const double (&steps)[kSteps]) {
+  total_.push_back(float(total));
+  for (int i = 0; i < kSteps; ++i) steps_[i].push_back(float(steps[i]));
+}
+
+void FrameStats::FrameShown() {
+  if (firstFrame_ < 0) firstFrame_ = SecondsSinceProcessStart();
+}
+
+double FrameStats::SecondsSinceProcessStart() {
+  // Field 22 of /proc/self/stat: the start in clock ticks since boot, on the
+  // boot-time clock. Ticks are 10 ms on most systems, so this is that fine.
+  std::ifstream in("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  const double ticks = std::strtod(field.c_str(), nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+double FrameStats::PeakMemoryBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) * 1024.0;  // kibibytes on Linux
+}
+
+std::string FrameStats::Summary() const {
+  static const char* const kNames[kSteps] = {"update", "tweens", "drawing", "video"};
+  nlohmann::json j;
+  j["frames"] = total_.size();
+  j["frameMs"] = Figures(total_);
+  for (int i = 0; i < kSteps; ++i) j["stepsMs"][kNames[i]] = Figures(steps_[i]);
+  j["startToFirstFrameMs"] = firstFrame_ < 0 ? nlohmann::json(nullptr)
+                                             : nlohmann::json(std::round(firstFrame_ * 10000.0) / 10.0);
+  j["peakMemoryMiB"] = std::round(PeakMemoryBytes() / (1024.0 * 1024.0) * 10.0) / 10.0;
+  return j.dump(2) + "\n";
+}
+
+bool FrameStats::Write(const std::filesystem::path& file, std::string& error) const {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << Summary();
+  out.close();
+  if (!out) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace picturn

@@ -1,0 +1,47 @@
+#pragma once
+// The game's measure of itself, kept when the command line asks for it
+// (--stats FILE): the time of every frame and of its steps, the time from the
+// process start to the first frame shown, and the peak memory. A World
+// service: the frame function times its steps only when one exists.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace picturn {
+
+class FrameStats final : public WorldService {
+ public:
+  // The steps of a frame that are timed on their own.
+  enum Step { Update, Tweens, Drawing, Video, kSteps };
+
+  explicit FrameStats(World& world);
+
+  using Clock = std::chrono::steady_clock;
+  // One frame: its whole time and the time of each step, in seconds.
+  void AddFrame(double total, const double (&steps)[kSteps]);
+  // Called once a frame has been shown; the first call fixes the start-up time.
+  void FrameShown();
+
+  size_t frames() const { return total_.size(); }
+  double startToFirstFrameSeconds() const { return firstFrame_; }
+
+  // The summary as JSON text: frames, per-frame p50/p95/p99/worst in
+  // milliseconds for the whole frame and each step, start-up, peak memory.
+  std::string Summary() const;
+  bool Write(const std::filesystem::path& file, std::string& error) const;
+
+  // Seconds from the process start (as the system counts it) to now.
+  static double SecondsSinceProcessStart();
+  // The most memory the process has held, in bytes.
+  static double PeakMemoryBytes();
+
+ private:
+  std::vector<float> total_;
+  std::vector<float> steps_[kSteps];
+  double firstFrame_ = -1;
+};
+
+}  // namespace picturn

@@ -1,0 +1,34 @@
+// Any bytes as a translation file: reading it never crashes, and whatever a
+// look-up returns is valid UTF-8 without a line's end in it (a line feed only
+// from "<br>"), upper-cased as a label would show it.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzInputSize.h"
+#include "localisation/TranslationFile.h"
+#include "platform/ui/TextMarkup.h"
+
+// Room for translation files of a megabyte, far larger than the game's own.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  picturn::fuzz::DefaultMaxLen(argc, argv, 1 << 20);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // The first line doubles as the key looked up, so that keys present in the
+  // file are found often.
+  const std::string_view key = bytes.substr(0, bytes.find_first_of("=\r\n"));
+  for (const std::string_view k : {key, std::string_view("title"), std::string_view()}) {
+    const std::optional<std::string> value = picturn::FindTranslation(bytes, k);
+    if (!value) continue;
+    if (picturn::SanitizeUtf8(*value) != *value) std::abort();
+    if (value->find('\r') != std::string::npos || value->find('"') != std::string::npos) std::abort();
+    const std::string upper = picturn::UpperCaseOutsideTags(*value, "es");
+    if (picturn::SanitizeUtf8(upper) != upper) std::abort();
+  }
+  return 0;
+}

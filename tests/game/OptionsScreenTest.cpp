@@ -1,0 +1,74 @@
+// The links out of the game: handed over unchanged, once per call; the store
+// listing as a store link where an app store takes it, else as its web page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/OptionsScreen.h"
+#include "support/TestWorld.h"
+
+namespace picturn::test {
+namespace {
+
+class Links {
+ public:
+  Links() {
+    tw_.Load(R"({"objects": [{"name": "Options", "components": [{"type": "OptionsScreen"}]}]})");
+    tw_->application().SetOpenUrlHook([this](std::string_view url) { opened.emplace_back(url); });
+  }
+  OptionsScreen& screen() { return *tw_->Find("Options")->GetComponent<OptionsScreen>(); }
+  World& world() { return tw_.world(); }
+  std::vector<std::string> opened;
+
+ private:
+  TestWorld tw_;
+};
+
+TEST(OptionsScreen, OpenURLHandsTheLinkOverUnchangedOncePerCall) {
+  Links l;
+  for (const char* url : {"https://example.org/privacy?a=1&b=2", "", "not a url at all", "https://example.org/ñ"})
+    l.screen().OpenURL(url);
+  l.screen().OpenURL("https://example.org/privacy?a=1&b=2");
+  EXPECT_EQ(l.opened, (std::vector<std::string>{"https://example.org/privacy?a=1&b=2", "", "not a url at all",
+                                                "https://example.org/ñ", "https://example.org/privacy?a=1&b=2"}));
+}
+
+TEST(OptionsScreen, TheStoreLinkIsThePrefixAndThePublisherIdAndNothingElse) {
+  const std::string link = OptionsScreen::StoreLink();
+  const std::string prefix = "market://details?id=";
+  ASSERT_EQ(link.compare(0, prefix.size(), prefix), 0);
+  const std::string id = link.substr(prefix.size());
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
+  // The web page names the same listing.
+  const std::string page = OptionsScreen::StoreWebPage();
+  EXPECT_EQ(page.compare(0, 8, "https://"), 0);
+  EXPECT_EQ(page.substr(page.size() - id.size()), id);
+}
+
+TEST(OptionsScreen, TheStoreLinkWhereAnAppStoreTakesItElseItsWebPageAndWhichIsLogged) {
+  struct Case {
+    const char* platform;
+    std::string url;
+    const char* logged;
+  };
+  const Case cases[] = {{"Android", OptionsScreen::StoreLink(), "store listing"},
+                        {"Linux", OptionsScreen::StoreWebPage(), "web page"},
+                        {"iOS", OptionsScreen::StoreWebPage(), "web page"},
+                        {"Emscripten", OptionsScreen::StoreWebPage(), "web page"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    Links l;
+    l.world().application().SetPlatform(c.platform);
+    l.screen().OpenMarketApps();
+    EXPECT_EQ(l.opened, std::vector<std::string>{c.url});
+    const auto& debug = l.world().log().DebugLines();
+    ASSERT_FALSE(debug.empty());
+    EXPECT_NE(debug.back().find(c.logged), std::string::npos) << debug.back();
+    EXPECT_NE(debug.back().find(c.url), std::string::npos) << debug.back();
+  }
+}
+
+}  // namespace
+}  // namespace picturn::test

@@ -1,0 +1,150 @@
+// The grown-ups' corner of the real main scene, headless: the gate in front
+// of it, the options screen behind it, and what it keeps for the next run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "localisation/TranslationFile.h"
+#include "support/RunGame.h"
+
+namespace picturn::test {
+namespace {
+
+using nlohmann::json;
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ShotsDir() {
+  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+void Replace(std::string& text, const std::string& what, const std::string& with) {
+  for (size_t at; (at = text.find(what)) != std::string::npos;) text.replace(at, what.size(), with);
+}
+
+// The path of every translated label of the scene file.
+std::vector<std::string> LabelPaths() {
+  std::vector<std::string> paths;
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
+                                                                           const std::string& parent) {
+    const std::string path = parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
+    for (const auto& c : o.value("components", nlohmann::json::array()))
+      if (c["type"] == "Translation") paths.push_back(path);
+    for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path);
+  };
+  const auto scene = nlohmann::json::parse(Read(std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json"));
+  for (const auto& root : scene["objects"]) walk(root, "");
+  return paths;
+}
+
+std::string Script(const char* name, const std::string& answer = "") {
+  std::string script = Read(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/" + name);
+  std::string dumps;
+  for (const std::string& path : LabelPaths()) dumps += "dump " + path + "\n";
+  Replace(script, "${SHOTS}", ShotsDir());
+  Replace(script, "${ANSWER}", answer);
+  Replace(script, "${LABELS}", dumps);
+  return script;
+}
+
+// The dumped objects, one JSON object a line of the run's output.
+std::vector<json> Dumps(const std::string& out) {
+  std::vector<json> dumps;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '{') dumps.push_back(json::parse(line));
+  return dumps;
+}
+
+const json* Component(const json& object, const std::string& type) {
+  for (const json& c : object["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+// The pad's taps that type the answer to the question shown, "a + b + c = ".
+std::string TapsForAnswer(const std::string& question) {
+  std::smatch m;
+  const std::regex sum(R"(^([1-9]) \+ ([1-9]) \+ ([1-9]) = $)");
+  if (!std::regex_match(question, m, sum)) {
+    ADD_FAILURE() << "the question reads \"" << question << "\"";
+    return {};
+  }
+  const std::string answer = std::to_string(std::stoi(m[1]) + std::stoi(m[2]) + std::stoi(m[3]));
+  std::string taps;
+  for (char digit : answer) taps += std::string("tap Canvas/Gate/Panel/Pad/Key") + digit + "\n";
+  return taps + "expect Canvas/Gate/Panel/Answer InputField.text == \"" + answer + "\"\n";
+}
+
+TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollowTheLanguage) {
+  const std::string dir = TempDir("grownups");
+  const std::string prefs = dir + "/prefs.json";
+  const std::vector<std::string> args = {"--prefs", prefs, "--seed", "7"};
+
+  // A first run up to the second question reads it; the same seed asks it again.
+  const GameRun ask = RunScript(Script("grown_ups.script"), args);
+  ASSERT_EQ(ask.exitCode, 0) << ask.err;
+  const std::vector<json> asked = Dumps(ask.out);
+  ASSERT_EQ(asked.size(), 1u) << ask.out;
+  const std::string question = (*Component(asked[0], "Text"))["text"];
+
+  std::filesystem::remove(prefs);
+  const GameRun run =
+      RunScript(Script("grown_ups.script", TapsForAnswer(question)) + Script("grown_ups_options.script"), args);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  // Headless, the links open nothing and are logged: the page as given, the
+  // store listing as its web page on a desktop.
+  EXPECT_NE(run.out.find("OpenURL https://picturn.example/privacy"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("opening the listing's web page"), std::string::npos) << run.out;
+
+  // After the switch to English every label showing reads its English text;
+  // the hidden ones (the gate's, the Spanish button's) wait for their activation.
+  const std::vector<json> dumps = Dumps(run.out);
+  ASSERT_EQ(dumps.size(), 1 + LabelPaths().size());
+  const std::string english = Read(std::string(PICTURN_SOURCE_DIR) + "/assets/resources/text/en.txt");
+  int checked = 0;
+  for (size_t i = 1; i < dumps.size(); ++i) {
+    const json& object = dumps[i];
+    if (object["activeInHierarchy"] != true) continue;
+    SCOPED_TRACE(object["path"].get<std::string>());
+    const std::optional<std::string> text = FindTranslation(english, (*Component(object, "Translation"))["key"].get<std::string>());
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ((*Component(object, "Text"))["text"], *text);
+    ++checked;
+  }
+  EXPECT_GE(checked, 15);  // the menu's and the options screen's
+
+  // The next run keeps the language and the silent music.
+  const json stored = json::parse(Read(prefs));
+  EXPECT_EQ(stored["language"], "en");
+  EXPECT_EQ(stored["music"], "off");
+  const GameRun again = RunScript(
+      "frames 2\n"
+      "expect Music AudioSource.isPlaying == true\n"
+      "expect Music AudioSource.audible == false\n"
+      "expect Sound/Channel1 AudioSource.clip == \"menu/welcome_en\"\n"
+      "expect Sound/Channel1 AudioSource.audible == true\n"
+      "expect Canvas/Menu/NameRing Text.text == \"Circles\"\n",
+      {"--prefs", prefs});
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+
+  for (const char* shot : {"gate_es.png", "options_es.png", "options_en.png", "menu_en_after_options.png"})
+    EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/" + shot)) << shot;
+}
+
+}  // namespace
+}  // namespace picturn::test
