@@ -27,6 +27,7 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
   const std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "1500", "--seed", "7", "--window", "640x360"};
   const GameRun first = RunGame(args), second = RunGame(args);
   ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
   const std::string summary = LastLine(first.out, "[debug] autoplay:");
   ASSERT_FALSE(summary.empty()) << first.out;
   EXPECT_EQ(summary, LastLine(second.out, "[debug] autoplay:"));
