@@ -12,11 +12,13 @@
 #include <SDL.h>
 
 #include "app/AdCommands.h"
+#include "app/Autoplay.h"
 #include "app/BrowserLoop.h"
 #include "app/Frame.h"
 #include "app/FrameStats.h"
 #include "app/InputCommands.h"
 #include "app/ScriptRunner.h"
+#include "app/SoakSamples.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/World.h"
@@ -44,6 +46,8 @@ struct Options {
   std::string window = "1280x720";
   bool fullscreen = false;
   std::string platform;
+  bool autoplay = false;
+  std::string memorySamples;
 };
 
 constexpr int kMinWindow = 64;
@@ -175,6 +179,9 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--window", o.window, "window size WxH")->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
   cli.add_option("--platform", o.platform, "run as if on this platform (\"iOS\", \"Android\"); default: this system");
+  cli.add_flag("--autoplay", o.autoplay, "the game plays by itself as a child would, until stopped or --frames N");
+  cli.add_option("--memory-samples", o.memorySamples,
+                 "write the resident memory and the tile textures alive every 600 frames to this file");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -198,6 +205,18 @@ int RunApp(int argc, char** argv) {
     std::cerr << "picturn: --screenshot saves the last frame of --frames N; a script saves its pictures "
                  "with its own screenshot command\n";
     return 2;
+  }
+  if (o.autoplay && !o.script.empty()) {
+    std::cerr << "picturn: --autoplay and --script both play the game; give one of them\n";
+    return 2;
+  }
+  SoakSamples samples;
+  if (!o.memorySamples.empty()) {
+    std::string error;
+    if (!samples.Open(o.memorySamples, 600, error)) {
+      std::cerr << "picturn: the memory samples file " << o.memorySamples << " cannot be written: " << error << "\n";
+      return 2;
+    }
   }
   BackendOptions bo;
   bo.fullscreen = o.fullscreen;
@@ -285,8 +304,11 @@ int RunApp(int argc, char** argv) {
 #endif
       // Until the last of --frames, or until the window closes or the game is
       // stopped (Ctrl-C, SIGTERM): either way the World ends in order.
+      std::unique_ptr<Autoplay> autoplay;
+      if (o.autoplay) autoplay = std::make_unique<Autoplay>(world, wo.seed != 0 ? wo.seed : world.time().TickCount());
       uint64_t frame = 0;
       while (!framesGiven || frame < frames) {
+        if (autoplay) autoplay->BeforeFrame();
         const bool last = framesGiven && frame + 1 == frames;
         const bool going = RunFrame(world, *backend, [&] {
           if (last && !o.screenshot.empty() && !backend->Screenshot(o.screenshot, error)) {
@@ -294,9 +316,11 @@ int RunApp(int argc, char** argv) {
             code = 2;
           }
         });
+        samples.AfterFrame(world, frame);
         ++frame;
         if (!going) break;
       }
+      if (autoplay) world.log().Debug(autoplay->Summary());
     }
     if (const FrameStats* stats = world.FindService<FrameStats>(); stats && !stats->Write(o.stats, error)) {
       std::cerr << "picturn: the statistics cannot be saved: " << error << "\n";

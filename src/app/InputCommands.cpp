@@ -31,32 +31,8 @@ bool ParseOffset(const ScriptRunner::Line& line, size_t at, glm::vec2& out) {
   return !*end && std::isfinite(out.y);
 }
 
-// Where the point lies in window units, as the platform reports the mouse.
-glm::ivec2 WindowPoint(World& world, const GameObject& object, glm::vec2 offset) {
-  const Screen& s = world.Get<Screen>();
-  const glm::vec2 size(float(s.width), float(s.height));
-  LayoutCanvases(world, size);
-  const glm::vec2 px = WorldToScreen(object.transform().TransformPoint({offset, 0.0f}), size);
-  const float kx = s.width > 0 ? float(s.windowWidth) / float(s.width) : 1.0f;
-  const float ky = s.height > 0 ? float(s.windowHeight) / float(s.height) : 1.0f;
-  return {int(std::lround(px.x * kx)), int(std::lround(px.y * ky))};
-}
-
 void InjectMouse(World& world, Uint32 type, glm::ivec2 at, glm::ivec2& last) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = at.x;
-    e.motion.y = at.y;
-    e.motion.state = 0;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = at.x;
-    e.button.y = at.y;
-  }
-  world.Get<Input>().Inject(e);
+  InjectMouse(world, type, at);
   last = at;
 }
 
@@ -86,6 +62,33 @@ void InjectText(World& world, const std::string& text) {
 }
 
 }  // namespace
+
+glm::ivec2 WindowPoint(World& world, const GameObject& object, glm::vec2 offset) {
+  const Screen& s = world.Get<Screen>();
+  const glm::vec2 size(float(s.width), float(s.height));
+  LayoutCanvases(world, size);
+  const glm::vec2 px = WorldToScreen(object.transform().TransformPoint({offset, 0.0f}), size);
+  const float kx = s.width > 0 ? float(s.windowWidth) / float(s.width) : 1.0f;
+  const float ky = s.height > 0 ? float(s.windowHeight) / float(s.height) : 1.0f;
+  return {int(std::lround(px.x * kx)), int(std::lround(px.y * ky))};
+}
+
+void InjectMouse(World& world, Uint32 type, glm::ivec2 at) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = at.x;
+    e.motion.y = at.y;
+    e.motion.state = 0;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = at.x;
+    e.button.y = at.y;
+  }
+  world.Get<Input>().Inject(e);
+}
 
 void AddInputCommands(ScriptRunner& runner) {
   // Where the pointer was last put, for `pointer up`.

@@ -46,6 +46,8 @@ void SquarePuzzle::ClearBoard() {
 
 std::vector<std::shared_ptr<Texture>> SquarePuzzle::CutTiles(const Texture& picture) const {
   const int32_t pw = picture.width() / ROWS;
+  cutTiles_.erase(std::remove_if(cutTiles_.begin(), cutTiles_.end(), [](const auto& t) { return t.expired(); }),
+                  cutTiles_.end());
   std::vector<std::shared_ptr<Texture>> tiles;
   for (int32_t i = 0; i < ROWS; ++i) {
     for (int32_t j = 0; j < COLUMNS; ++j) {
@@ -54,10 +56,17 @@ std::vector<std::shared_ptr<Texture>> SquarePuzzle::CutTiles(const Texture& pict
       const int32_t rows = std::clamp(picture.height() - j * pw, 0, pw);
       if (rows > 0) texture->SetPixels(0, 0, pw, rows, picture.GetPixels(i * pw, j * pw, pw, rows));
       texture->Apply();
+      cutTiles_.push_back(texture);
       tiles.push_back(std::move(texture));
     }
   }
   return tiles;
+}
+
+int32_t SquarePuzzle::tileTexturesAlive() const {
+  int32_t alive = 0;
+  for (const std::weak_ptr<Texture>& t : cutTiles_) alive += t.expired() ? 0 : 1;
+  return alive;
 }
 
 void SquarePuzzle::PrepareBoard(const std::shared_ptr<Texture>& picture) {

@@ -33,6 +33,12 @@ class SquarePuzzle : public PuzzleScreen {
   // The end of a tile's turn, called by the tweening engine by name.
   void CheckForVictory(GameObject* piece);
 
+  // Tile textures this puzzle cut that are still alive, whoever holds them,
+  // and how many of them are the next picture's, cut ahead. A tile texture
+  // that outlives its picture shows here (the soak run watches it).
+  int32_t tileTexturesAlive() const;
+  int32_t tileTexturesPrepared() const { return static_cast<int32_t>(preparedTiles_.size()); }
+
  protected:
   void OnActivated() override { pieces.assign(ROWS * COLUMNS, nullptr); }
   void ClearBoard() override;
@@ -46,6 +52,7 @@ class SquarePuzzle : public PuzzleScreen {
 
   std::shared_ptr<Texture> preparedFrom_;  // the picture the prepared tiles were cut from
   std::vector<std::shared_ptr<Texture>> preparedTiles_;
+  mutable std::vector<std::weak_ptr<Texture>> cutTiles_;  // every tile texture cut, until it is gone
 };
 
 }  // namespace picturn

@@ -83,6 +83,7 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
       EXPECT_EQ(w->resources().Load(c.kind(), path), nullptr) << "asked again, still nothing";
+      EXPECT_EQ(errors.size(), 1u) << "a bad file is logged once however often it is asked for";
     }
   }
 }

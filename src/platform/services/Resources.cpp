@@ -53,21 +53,21 @@ std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view pa
   for (const auto& part : rel)
     if (part == "..") escapes = true;
   if (escapes) {
-    log_.Errorf("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name);
+    Report(kind, path, fmt::format("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name));
     return {};
   }
   std::string problem;
   std::filesystem::path file = Locate(kind, path, problem);
   if (file.empty()) {
-    if (!problem.empty()) log_.Errorf("asset \"{}\" ({}): {}", path, kind.name, problem);
-    else log_.Errorf("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string());
+    if (!problem.empty()) Report(kind, path, fmt::format("asset \"{}\" ({}): {}", path, kind.name, problem));
+    else Report(kind, path, fmt::format("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string()));
     return {};
   }
   // A file there but closed to the game is said so, not blamed on its contents.
   errno = 0;
   if (!std::ifstream(file, std::ios::binary)) {
-    log_.Errorf("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
-                errno ? std::strerror(errno) : "it cannot be opened");
+    Report(kind, path, fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+                errno ? std::strerror(errno) : "it cannot be opened"));
     return {};
   }
   return file;
@@ -86,13 +86,20 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   std::string error;
   std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {
-    log_.Errorf("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
-                        error.empty() ? "unknown reason" : error);
+    Report(kind, path, fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+                        error.empty() ? "unknown reason" : error));
     return nullptr;
   }
   asset->SetPath(std::string(path));
+  reported_.erase(key);
   cache_[key] = asset;
   return asset;
+}
+
+void Resources::Report(const AssetKind& kind, std::string_view path, const std::string& message) {
+  // A bad file is said once by its path, however often the game asks for it
+  // again (a screen opened anew, a cycle come round); it is still tried each time.
+  if (reported_.insert(std::make_pair(&kind, std::string(path))).second) log_.Error(message);
 }
 
 std::shared_ptr<Asset> Resources::Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset) {

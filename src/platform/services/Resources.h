@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,11 @@ class Resources final : public AssetSource {
   // As Locate; problem tells why a file could not even be looked at.
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path, std::string& problem) const;
 
+  // Logs the message unless this file was already reported.
+  void Report(const AssetKind& kind, std::string_view path, const std::string& message);
+
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
+  std::set<std::pair<const AssetKind*, std::string>> reported_;  // bad files already logged
 };
 
 }  // namespace picturn

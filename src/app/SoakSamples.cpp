@@ -1,0 +1,49 @@
+#include "app/SoakSamples.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "games/SquarePuzzle.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace picturn {
+
+bool SoakSamples::Open(const std::string& file, int32_t everyFrames, std::string& error) {
+  errno = 0;
+  out_.open(file, std::ios::trunc);
+  if (!out_) {
+    error = errno ? std::strerror(errno) : "cannot be opened";
+    return false;
+  }
+  every_ = std::max(everyFrames, 1);
+  return true;
+}
+
+int64_t SoakSamples::ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+void SoakSamples::AfterFrame(World& world, uint64_t frame) {
+  if (!out_.is_open()) return;
+  if (!lookedUp_) {
+    lookedUp_ = true;
+    if (GameObject* g = world.Find("Canvas/SquarePuzzle")) puzzle_ = g->GetComponent<SquarePuzzle>();
+  }
+  if (const SquarePuzzle* puzzle = puzzle_.get()) {
+    const int32_t alive = puzzle->tileTexturesAlive();
+    mostAlive_ = std::max(mostAlive_, alive);
+    mostOnBoard_ = std::max(mostOnBoard_, alive - puzzle->tileTexturesPrepared());
+  }
+  if ((frame + 1) % uint64_t(every_) != 0) return;
+  out_ << "frame " << frame + 1 << " rss_kb " << ResidentKilobytes() << " tile_textures " << mostAlive_
+       << " board_tiles " << mostOnBoard_ << "\n"
+       << std::flush;
+  mostAlive_ = mostOnBoard_ = 0;
+}
+
+}  // namespace picturn

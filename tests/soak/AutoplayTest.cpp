@@ -1,0 +1,61 @@
+// The game playing by itself: the same seed plays the same game, and a scene
+// without an object it expects is played on, with one line about it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/RunGame.h"
+
+namespace picturn::test {
+namespace {
+
+std::string LastLine(const std::string& out, const std::string& start) {
+  const size_t at = out.rfind(start);
+  return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
+  const std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "1500", "--seed", "7", "--window", "640x360"};
+  const GameRun first = RunGame(args), second = RunGame(args);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  const std::string summary = LastLine(first.out, "[debug] autoplay:");
+  ASSERT_FALSE(summary.empty()) << first.out;
+  EXPECT_EQ(summary, LastLine(second.out, "[debug] autoplay:"));
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.err.find("[error]"), std::string::npos) << first.err;
+}
+
+TEST(Autoplay, AMissingButtonIsLoggedOnceAndTheOtherPuzzleIsPlayed) {
+  std::ifstream in(std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json");
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  // The ring puzzle's menu button under another name: everything that
+  // pointed at it still does, but not where autoplay looks.
+  for (size_t at = scene.find("ButtonRing"); at != std::string::npos; at = scene.find("ButtonRing", at + 1))
+    scene.replace(at, 10, "ButtonRound");
+  const std::string dir = TempDir("autoplay-missing");
+  const std::string file = dir + "/main.scene.json";
+  std::ofstream(file) << scene;
+
+  const GameRun run = RunGame({"--headless", "--autoplay", "--frames", "2400", "--window", "640x360", "--scene", file});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Occurrences(run.err, "Canvas/Menu/ButtonRing is not in the scene"), 1u) << run.err;
+  const std::string summary = LastLine(run.out, "[debug] autoplay:");
+  EXPECT_NE(summary.find("tile taps"), std::string::npos) << run.out;
+  EXPECT_EQ(summary.find(" 0 tile taps"), std::string::npos) << summary;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace picturn::test
