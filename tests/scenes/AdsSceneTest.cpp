@@ -30,19 +30,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string ShotsDir() {
-  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
 // Every "op" of every listener in a scene file.
 void CollectOps(const Json& j, std::vector<std::string>& out) {
   if (j.is_object()) {
@@ -56,7 +43,7 @@ void CollectOps(const Json& j, std::vector<std::string>& out) {
 TEST(MainScene, StartsTheAdServiceForAChildAndWiresNoAdOperation) {
   const std::string file = std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json";
   std::vector<std::string> ops;
-  CollectOps(Json::parse(Read(file)), ops);
+  CollectOps(Json::parse(ReadFile(file)), ops);
   for (const std::string& op : ops) {
     const std::string bare = op.substr(op.find('.') + 1);
     EXPECT_FALSE(op.rfind("SAdsManager.", 0) == 0 || SAdsManager::StaticType().FindOp(Name(bare))) << op;
@@ -76,7 +63,7 @@ TEST(MainScene, StartsTheAdServiceForAChildAndWiresNoAdOperation) {
 
 // The bench script, with its screenshots going to shots.
 GameRun PlayBench(const std::string& shots, const RunOptions& options) {
-  std::string script = Read(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/ads_bench.script");
+  std::string script = ReadFile(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/ads_bench.script");
   for (size_t at; (at = script.find("${SHOTS}")) != std::string::npos;) script.replace(at, 8, shots);
   return RunScript(script, {"--scene", "scenes/ads.scene.json"}, options);
 }
@@ -110,10 +97,10 @@ void CheckBenchRun(const GameRun& run) {
 }
 
 TEST(AdsBench, BannersAnInterstitialAndARewardedVideoPlayedThrough) {
-  const GameRun run = PlayBench(ShotsDir(), {});
+  const GameRun run = PlayBench(ScreenshotsDir(), {});
   CheckBenchRun(run);
   for (const char* shot : {"ads_banner_top", "ads_banner_bottom", "ads_interstitial", "ads_rewarded_video"})
-    EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/" + shot + ".png")) << shot;
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotsDir() + "/" + shot + ".png")) << shot;
 }
 
 TEST(AdsBench, PlaysThroughTheSameWithoutAnyNetwork) {

@@ -18,19 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string ShotsDir() {
-  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
 void Replace(std::string& text, const std::string& what, const std::string& with) {
   for (size_t at; (at = text.find(what)) != std::string::npos;) text.replace(at, what.size(), with);
 }
@@ -45,16 +32,16 @@ std::vector<std::string> LabelPaths() {
       if (c["type"] == "Translation") paths.push_back(path);
     for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path);
   };
-  const auto scene = nlohmann::json::parse(Read(std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json"));
+  const auto scene = nlohmann::json::parse(ReadFile(std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json"));
   for (const auto& root : scene["objects"]) walk(root, "");
   return paths;
 }
 
 std::string Script(const char* name, const std::string& answer = "") {
-  std::string script = Read(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/" + name);
+  std::string script = ReadFile(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/" + name);
   std::string dumps;
   for (const std::string& path : LabelPaths()) dumps += "dump " + path + "\n";
-  Replace(script, "${SHOTS}", ShotsDir());
+  Replace(script, "${SHOTS}", ScreenshotsDir());
   Replace(script, "${ANSWER}", answer);
   Replace(script, "${LABELS}", dumps);
   return script;
@@ -115,7 +102,7 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
   // the hidden ones (the gate's, the Spanish button's) wait for their activation.
   const std::vector<json> dumps = Dumps(run.out);
   ASSERT_EQ(dumps.size(), 1 + LabelPaths().size());
-  const std::string english = Read(std::string(PICTURN_SOURCE_DIR) + "/assets/resources/text/en.txt");
+  const std::string english = ReadFile(std::string(PICTURN_SOURCE_DIR) + "/assets/resources/text/en.txt");
   int checked = 0;
   for (size_t i = 1; i < dumps.size(); ++i) {
     const json& object = dumps[i];
@@ -129,7 +116,7 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
   EXPECT_GE(checked, 15);  // the menu's and the options screen's
 
   // The next run keeps the language and the silent music.
-  const json stored = json::parse(Read(prefs));
+  const json stored = json::parse(ReadFile(prefs));
   EXPECT_EQ(stored["language"], "en");
   EXPECT_EQ(stored["music"], "off");
   const GameRun again = RunScript(
@@ -143,7 +130,7 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 
   for (const char* shot : {"gate_es.png", "options_es.png", "options_en.png", "menu_en_after_options.png"})
-    EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/" + shot)) << shot;
+    EXPECT_TRUE(std::filesystem::exists(ScreenshotsDir() + "/" + shot)) << shot;
 }
 
 }  // namespace

@@ -12,32 +12,18 @@
 namespace picturn::test {
 namespace {
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Screenshots go beside the game's binary, where a developer can look at them.
-std::string ShotsDir() {
-  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
 TEST(MainScene, FirstRunSwitchToEnglishOpenTheRingPuzzleAndComeBack) {
-  std::string script = Read(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/menu_first_run.script");
-  for (size_t at; (at = script.find("${SHOTS}")) != std::string::npos;) script.replace(at, 8, ShotsDir());
+  std::string script = ReadFile(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/menu_first_run.script");
+  for (size_t at; (at = script.find("${SHOTS}")) != std::string::npos;) script.replace(at, 8, ScreenshotsDir());
   const std::string dir = TempDir("menu");
   const std::string prefs = dir + "/prefs.json";
   const GameRun run = RunScript(script, {"--prefs", prefs});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << "the scene logged errors:\n" << run.err;
   // The language the child chose is kept for the next run.
-  EXPECT_EQ(nlohmann::json::parse(Read(prefs))["language"], "en");
-  EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/menu_es.png"));
-  EXPECT_TRUE(std::filesystem::exists(ShotsDir() + "/menu_en.png"));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(prefs))["language"], "en");
+  EXPECT_TRUE(std::filesystem::exists(ScreenshotsDir() + "/menu_es.png"));
+  EXPECT_TRUE(std::filesystem::exists(ScreenshotsDir() + "/menu_en.png"));
 }
 
 TEST(MainScene, ASecondRunRemembersEnglish) {

@@ -21,12 +21,6 @@ using Json = nlohmann::json;
 constexpr const char* kSeed = "4242";
 constexpr float kRingBoard = 1060.0f;  // the width of Canvas/CircularPuzzle/Rings
 
-std::string ShotsDir() {
-  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
 // The dumps a run printed, in order.
 std::vector<Json> Dumps(const GameRun& run) {
   std::vector<Json> out;
@@ -130,7 +124,7 @@ TEST(PuzzleScene, TheRingPuzzleIsSolvedByDraggingEachRingUprightAndRewardsInTheS
   Script s;
   s << open;
   for (const char* n : names) s << "dump " + rings + n;
-  s << "screenshot " + ShotsDir() + "/ring_start.png";
+  s << "screenshot " + ScreenshotsDir() + "/ring_start.png";
   for (int i = 0; i < 3; ++i) {
     const float angle = WorldAngle(board[i]);
     const float turn = Turn(angle, 0.0f);
@@ -139,14 +133,14 @@ TEST(PuzzleScene, TheRingPuzzleIsSolvedByDraggingEachRingUprightAndRewardsInTheS
     const int steps = static_cast<int>(std::ceil(std::fabs(turn) / 12.0f));
     for (int k = 1; k <= steps; ++k) s << "pointer move Canvas/CircularPuzzle/Rings " + Offset(radius, turn * k / steps);
     s << "pointer up";
-    if (i == 1) s << "screenshot " + ShotsDir() + "/ring_half.png";
+    if (i == 1) s << "screenshot " + ScreenshotsDir() + "/ring_half.png";
   }
   s.Look("CircularPuzzle");  // 0: at once
-  s << "screenshot " + ShotsDir() + "/ring_solved.png";
+  s << "screenshot " + ScreenshotsDir() + "/ring_solved.png";
   s << "wait 1";
   s.Look("CircularPuzzle");  // 1: one second later
   s << "wait 0.5";
-  s << "screenshot " + ShotsDir() + "/ring_reward.png";
+  s << "screenshot " + ScreenshotsDir() + "/ring_reward.png";
   s << "tap Canvas/CircularPuzzle/Next";
   s.Look("CircularPuzzle");  // 2: the next picture
   s << "tap Canvas/CircularPuzzle/Back";
@@ -189,7 +183,7 @@ TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLan
 
   Script s;
   s << open;
-  s << "screenshot " + ShotsDir() + "/tile_start.png";
+  s << "screenshot " + ScreenshotsDir() + "/tile_start.png";
   int turned = 0;
   for (int k = 0; k < 9; ++k) {
     const int taps = static_cast<int>(std::lround(WorldAngle(board[k]) / 90.0f));
@@ -198,14 +192,14 @@ TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLan
       s << "tap " + tiles + std::to_string(k);
       s << "wait 0.32";
     }
-    if (++turned == 5) s << "screenshot " + ShotsDir() + "/tile_half.png";
+    if (++turned == 5) s << "screenshot " + ScreenshotsDir() + "/tile_half.png";
   }
   s.Look("SquarePuzzle");  // 0: the end of the last turn
-  s << "screenshot " + ShotsDir() + "/tile_solved.png";
+  s << "screenshot " + ScreenshotsDir() + "/tile_solved.png";
   s << "wait 1";
   s.Look("SquarePuzzle");  // 1: one second later
   s << "wait 0.5";
-  s << "screenshot " + ShotsDir() + "/tile_reward.png";
+  s << "screenshot " + ScreenshotsDir() + "/tile_reward.png";
   s << "tap Canvas/SquarePuzzle/Next";
   s.Look("SquarePuzzle");  // 2
   s << "tap Canvas/SquarePuzzle/Back";
@@ -240,7 +234,7 @@ TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
         "pointer down " + p + "/Help -110 -110\n"  // the middle of a button hung from its top-right corner
         "wait 0.5\n"
         "expect " + p + "/Solution Transform.localScale.0 == 1\n"
-        "screenshot " + ShotsDir() + "/" + screen + "_help.png\n"
+        "screenshot " + ScreenshotsDir() + "/" + screen + "_help.png\n"
         "pointer up\n"
         "wait 0.5\n"
         "expect " + p + "/Solution Transform.localScale.0 == 0.3\n");

@@ -44,6 +44,14 @@ bool WaitFor(pid_t pid, int& status, std::chrono::seconds limit) {
 
 }  // namespace
 
+std::string ReadFile(const std::string& path) { return ReadAll(path); }
+
+std::string ScreenshotsDir() {
+  const auto dir = std::filesystem::path(PICTURN_BINARY).parent_path() / "screenshots";
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
 std::string TempDir(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("picturn-test-" + name + "-" + std::to_string(::getpid()));

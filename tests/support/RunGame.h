@@ -32,6 +32,11 @@ GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options 
 GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {},
                   const RunOptions& options = {});
 
+// The whole of a file, or empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Screenshots go beside the game's binary, where a developer can look at them.
+std::string ScreenshotsDir();
+
 // A fresh temporary folder for one test.
 std::string TempDir(const std::string& name);
 
