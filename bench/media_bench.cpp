@@ -13,14 +13,14 @@
 #include <SDL_mixer.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Texture.h"
 #include "platform/media/VideoDecoder.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/core/Input.h"
 
 namespace picturn {
 namespace {

@@ -110,9 +110,19 @@ void Run(benchmark::State& state, bool prepared) {
 void BM_PictureChangeCold(benchmark::State& state) { Run(state, false); }
 void BM_PictureChangePrepared(benchmark::State& state) { Run(state, true); }
 
-BENCHMARK(BM_PictureChangeCold)->ArgName("tiles")->Arg(0)->Arg(1)->UseManualTime()->Iterations(30)
+BENCHMARK(BM_PictureChangeCold)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PictureChangePrepared)->ArgName("tiles")->Arg(0)->Arg(1)->UseManualTime()->Iterations(30)
+BENCHMARK(BM_PictureChangePrepared)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

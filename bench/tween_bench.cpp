@@ -14,9 +14,9 @@
 #include <tweeny/tweeny.h>
 
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
-#include <new>
 #include <vector>
 
 #include "platform/core/GameObject.h"

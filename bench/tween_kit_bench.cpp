@@ -54,7 +54,9 @@ class KitBenchReceiver : public Component {
   void OnUpdate(float v) { value = v; }
 };
 PICTURN_REGISTER(KitBenchReceiver)
-void KitBenchReceiver::Describe(TypeBuilder<KitBenchReceiver>& t) { t.Op("Kit_onupdatetween", &KitBenchReceiver::OnUpdate); }
+void KitBenchReceiver::Describe(TypeBuilder<KitBenchReceiver>& t) {
+  t.Op("Kit_onupdatetween", &KitBenchReceiver::OnUpdate);
+}
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Render.h"
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/media/Texture.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
@@ -178,7 +178,8 @@ class Mix : public Scene {
     background_ = std::make_shared<Texture>(1920, 1080);
     for (int y = 0; y < 1080; y += 4)
       for (int x = 0; x < 1920; x += 4)
-        for (int k = 0; k < 16; ++k) background_->SetPixel(x + k % 4, y + k / 4, 0xFF204060u + uint32_t((x + y) & 0x3F));
+        for (int k = 0; k < 16; ++k)
+          background_->SetPixel(x + k % 4, y + k / 4, 0xFF204060u + uint32_t((x + y) & 0x3F));
     background_->Apply();
 
     GameObject* canvas = world_->CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());

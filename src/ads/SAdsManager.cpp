@@ -14,8 +14,7 @@ struct ArgTraits<SAdsManager::AdPosition> {
   static constexpr ArgKind kind = ArgKind::Any;
   static bool From(const Object&, const Value& v, SAdsManager::AdPosition& out) {
     for (const EnumMember& m : EnumInfo<SAdsManager::AdPosition>::Members()) {
-      if ((v.is<std::string>() && v.get<std::string>() == m.name) ||
-          (v.isNumber() && v.asFloat() == float(m.value))) {
+      if ((v.is<std::string>() && v.get<std::string>() == m.name) || (v.isNumber() && v.asFloat() == float(m.value))) {
         out = static_cast<SAdsManager::AdPosition>(m.value);
         return true;
       }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/base/Ref.h"
 #include "platform/core/Component.h"
 #include "platform/reflect/Enum.h"
-#include "platform/base/Ref.h"
 
 namespace picturn {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -21,8 +21,8 @@
 #include "app/SoakSamples.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/core/World.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 #ifndef PICTURN_VERSION
 #define PICTURN_VERSION "dev"
@@ -167,8 +167,9 @@ int RunApp(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("picturn ") + PICTURN_VERSION);
   cli.add_option("--assets", o.assets, "the assets folder (holds scenes/ and resources/)");
   cli.add_option("--scene", o.scene, "the scene file, inside the assets folder or a path")->capture_default_str();
-  cli.add_option("--prefs", o.prefs, "the preferences file (default: the user's configuration folder; "
-                                     "headless runs keep them in memory)");
+  cli.add_option("--prefs", o.prefs,
+                 "the preferences file (default: the user's configuration folder; "
+                 "headless runs keep them in memory)");
   cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run (headless runs: 1 unless given)")
       ->type_name("N");
   cli.add_flag("--headless", o.headless, "no window and no sound card: fixed 1/60 s frames drawn in memory");
@@ -190,8 +191,8 @@ int RunApp(int argc, char** argv) {
 
   uint64_t seed = 0;
   if (!o.seed.empty() && !ParseWhole(o.seed, std::numeric_limits<uint64_t>::max(), seed)) {
-    std::cerr << "picturn: --seed takes a whole number from 0 to " << std::numeric_limits<uint64_t>::max()
-              << ", not " << o.seed << "\n";
+    std::cerr << "picturn: --seed takes a whole number from 0 to " << std::numeric_limits<uint64_t>::max() << ", not "
+              << o.seed << "\n";
     return 2;
   }
   uint64_t frames = 0;

@@ -46,12 +46,12 @@ Autoplay::Autoplay(World& world, uint64_t seed) : world_(world), random_(seed ^ 
 
 std::string Autoplay::Summary() const {
   const Counts& c = counts_;
-  return "autoplay: " + std::to_string(c.screensOpened) + " puzzle screens opened, " +
-         std::to_string(c.ringDrags) + " ring drags, " + std::to_string(c.tileTaps) + " tile taps, " +
-         std::to_string(c.picturesSolved) + " pictures solved, " + std::to_string(c.rewardsWatched) +
-         " rewards watched and " + std::to_string(c.rewardsSkipped) + " skipped, " + std::to_string(c.helpHolds) +
-         " help holds, " + std::to_string(c.languageSwitches) + " language switches, " +
-         std::to_string(c.backToMenu) + " returns to the menu, " + std::to_string(c.adsClosed) + " ads closed";
+  return "autoplay: " + std::to_string(c.screensOpened) + " puzzle screens opened, " + std::to_string(c.ringDrags) +
+         " ring drags, " + std::to_string(c.tileTaps) + " tile taps, " + std::to_string(c.picturesSolved) +
+         " pictures solved, " + std::to_string(c.rewardsWatched) + " rewards watched and " +
+         std::to_string(c.rewardsSkipped) + " skipped, " + std::to_string(c.helpHolds) + " help holds, " +
+         std::to_string(c.languageSwitches) + " language switches, " + std::to_string(c.backToMenu) +
+         " returns to the menu, " + std::to_string(c.adsClosed) + " ads closed";
 }
 
 void Autoplay::ReportOnce(const std::string& key, const std::string& message) {
@@ -172,9 +172,18 @@ void Autoplay::Plan() {
     }
   }
   switch (screen) {
-    case Screen::Menu: unknownFrames_ = 0; PlanMenu(); return;
-    case Screen::Rings: unknownFrames_ = 0; PlanPuzzle(screen, kRings); return;
-    case Screen::Tiles: unknownFrames_ = 0; PlanPuzzle(screen, kTiles); return;
+    case Screen::Menu:
+      unknownFrames_ = 0;
+      PlanMenu();
+      return;
+    case Screen::Rings:
+      unknownFrames_ = 0;
+      PlanPuzzle(screen, kRings);
+      return;
+    case Screen::Tiles:
+      unknownFrames_ = 0;
+      PlanPuzzle(screen, kTiles);
+      return;
     case Screen::Unknown: break;
   }
   ReportOnce("screen", "none of the menu and the puzzle screens is showing; pressing the back key now and then");

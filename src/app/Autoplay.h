@@ -52,8 +52,8 @@ class Autoplay {
  private:
   enum class Screen { Unknown, Menu, Rings, Tiles };
   struct Step {
-    int32_t wait = 0;              // frames before it acts
-    std::function<void()> act;     // empty: only waits
+    int32_t wait = 0;           // frames before it acts
+    std::function<void()> act;  // empty: only waits
   };
 
   void Plan();
@@ -87,11 +87,11 @@ class Autoplay {
   glm::ivec2 pointer_{0, 0};
   bool pointerDown_ = false;
   Screen screen_ = Screen::Unknown;
-  int32_t picturesLeftHere_ = 0;   // pictures to play on this screen before going back
-  bool rewardSeen_ = false;        // the current picture's reward was noticed
+  int32_t picturesLeftHere_ = 0;  // pictures to play on this screen before going back
+  bool rewardSeen_ = false;       // the current picture's reward was noticed
   int32_t waitedForReward_ = 0;
   int32_t unknownFrames_ = 0;
-  int32_t lastPuzzle_ = 0;         // 1: rings, 2: tiles; the menu picks the other one more often
+  int32_t lastPuzzle_ = 0;  // 1: rings, 2: tiles; the menu picks the other one more often
 };
 
 }  // namespace picturn

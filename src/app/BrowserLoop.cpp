@@ -30,9 +30,11 @@ void OneFrame(void* data) {
     return;
   }
   // The page counts frames and their cost: its loading screen goes with the first one.
-  EM_ASM({
-    if (typeof Module.picturnFrame === 'function') Module.picturnFrame($0);
-  }, emscripten_get_now() - start);
+  EM_ASM(
+      {
+        if (typeof Module.picturnFrame == = 'function') Module.picturnFrame($0);
+      },
+      emscripten_get_now() - start);
 }
 
 }  // namespace
@@ -53,8 +55,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* picturn_dump(const char* path) {
   text = "null";
   if (picturn::theGame && path) {
     if (const picturn::GameObject* g = picturn::theGame->world->Find(path))
-      text = picturn::DumpObject(*picturn::theGame->world, *g).dump(-1, ' ', false,
-                                                                    nlohmann::json::error_handler_t::replace);
+      text = picturn::DumpObject(*picturn::theGame->world, *g)
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
   return text.c_str();
 }

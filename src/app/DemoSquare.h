@@ -11,9 +11,9 @@ class DemoSquare : public Component {
 
  public:
   Color color = Color::White();
-  float size = 100;       // pixels
-  float spinSpeed = 45;   // degrees per second, counter-clockwise
-  int turnsStarted = 0;   // counts Spin calls, for scripts to check
+  float size = 100;      // pixels
+  float spinSpeed = 45;  // degrees per second, counter-clockwise
+  int turnsStarted = 0;  // counts Spin calls, for scripts to check
 
   void Spin(float degrees);
   void Update() override;

@@ -78,8 +78,8 @@ std::string FrameStats::Summary() const {
   j["frames"] = total_.size();
   j["frameMs"] = Figures(total_);
   for (int i = 0; i < kSteps; ++i) j["stepsMs"][kNames[i]] = Figures(steps_[i]);
-  j["startToFirstFrameMs"] = firstFrame_ < 0 ? nlohmann::json(nullptr)
-                                             : nlohmann::json(std::round(firstFrame_ * 10000.0) / 10.0);
+  j["startToFirstFrameMs"] =
+      firstFrame_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(firstFrame_ * 10000.0) / 10.0);
   j["peakMemoryMiB"] = std::round(PeakMemoryBytes() / (1024.0 * 1024.0) * 10.0) / 10.0;
   return j.dump(2) + "\n";
 }

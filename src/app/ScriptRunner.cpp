@@ -11,10 +11,10 @@
 
 #include "app/Frame.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/reflect/FieldTraits.h"
-#include "platform/core/Scene.h"
 
 namespace picturn {
 namespace {
@@ -268,7 +268,8 @@ Outcome ScriptRunner::Execute(const Line& line) {
         break;
       default: {
         const Json j = ParseScriptValue(argText);
-        const bool numbers = j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
+        const bool numbers =
+            j.is_array() && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
         if (j.is_boolean()) arg = j.get<bool>();
         else if (j.is_number()) arg = j.get<float>();
         else if (j.is_string()) arg = j.get<std::string>();
@@ -316,8 +317,10 @@ Outcome ScriptRunner::Execute(const Line& line) {
       const double a = actual->get<double>(), e = expected.get<double>();
       holds = op == "<" ? a < e : op == "<=" ? a <= e : op == ">" ? a > e : a >= e;
     }
-    if (!holds) return Fail(line, "expectation failed: expected " + w[2] + " " + op + " " + expected.dump(-1, ' ', false, Json::error_handler_t::replace) +
-                                      ", actual " + actual->dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (!holds)
+      return Fail(line, "expectation failed: expected " + w[2] + " " + op + " " +
+                            expected.dump(-1, ' ', false, Json::error_handler_t::replace) + ", actual " +
+                            actual->dump(-1, ' ', false, Json::error_handler_t::replace));
     return outcome;
   }
   return Bad(line, "unknown command " + cmd);

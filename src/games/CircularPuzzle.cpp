@@ -23,8 +23,7 @@ void CircularPuzzle::Describe(TypeBuilder<CircularPuzzle>& t) {
       .Field("musicManager", &CircularPuzzle::musicManager)
       .Field("voiceVideo", &CircularPuzzle::voiceVideo);
   DescribeFlow(t);
-  t.Op("ActivityEnded", &CircularPuzzle::ActivityEnded)
-      .Op("PlayCorrectMovement", &CircularPuzzle::PlayCorrectMovement);
+  t.Op("ActivityEnded", &CircularPuzzle::ActivityEnded).Op("PlayCorrectMovement", &CircularPuzzle::PlayCorrectMovement);
 }
 
 void CircularPuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {

@@ -22,8 +22,8 @@ class CircularPuzzle : public PuzzleScreen {
 
   std::vector<Ref<Image>> PuzzleImages;  // the ring images; each shows the whole picture
   Ref<RotateImage> rotateImage;
-  Ref<Image> backgroundImage;            // the whole picture behind the rings
-  bool gameFinished = false;             // this picture's reward has begun
+  Ref<Image> backgroundImage;  // the whole picture behind the rings
+  bool gameFinished = false;   // this picture's reward has begun
 
   // Called by the ring input in every dragging frame with all rings upright.
   void ActivityEnded();

@@ -41,10 +41,9 @@ std::vector<int32_t>& PuzzleScreen::ListShuffle(std::vector<int32_t>& aList) {
   // given a seed draws the generator's seed from the game's own random
   // numbers instead, so that it shows the same pictures every time even on
   // a real clock (headless runs have a fixed clock anyway).
-  const int32_t seed = world().options().seed != 0
-                           ? world().random().Range(std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max())
-                           : static_cast<int32_t>(world().time().TickCount());
+  const int32_t seed = world().options().seed != 0 ? world().random().Range(std::numeric_limits<int32_t>::min(),
+                                                                            std::numeric_limits<int32_t>::max())
+                                                   : static_cast<int32_t>(world().time().TickCount());
   Random::Generator generator(seed);
   const size_t n = aList.size();
   for (size_t i = 0; i < n; ++i) {
@@ -92,8 +91,8 @@ bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {
     unloadable_.insert(n);
   }
   if (!reportedNoPicture_) {
-    world().log().Errorf("{}: none of the pictures {} to {} can be loaded; the board stays empty", Who(),
-                         firstPicture_, firstPicture_ + kCycleLength - 1);
+    world().log().Errorf("{}: none of the pictures {} to {} can be loaded; the board stays empty", Who(), firstPicture_,
+                         firstPicture_ + kCycleLength - 1);
     reportedNoPicture_ = true;
   }
   return false;

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "games/PictureMedia.h"
-#include "platform/core/Component.h"
 #include "platform/base/Ref.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "platform/core/Component.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/Texture.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "shell/SoundManager.h"
 
 namespace picturn {
@@ -32,16 +32,16 @@ class PuzzleScreen : public Component {
  public:
   static constexpr int32_t kCycleLength = 15;
 
-  Ref<GameObject> solution;        // the whole picture, small in a corner; zoomed while help is held
-  std::vector<int32_t> list;       // picture numbers of this cycle still to be served, in order
-  Ref<VideoPlayer> videoPlayer;    // plays the reward video into its render texture
-  Ref<GameObject> rawImageVideo;   // the video surface, shown only during the reward
+  Ref<GameObject> solution;       // the whole picture, small in a corner; zoomed while help is held
+  std::vector<int32_t> list;      // picture numbers of this cycle still to be served, in order
+  Ref<VideoPlayer> videoPlayer;   // plays the reward video into its render texture
+  Ref<GameObject> rawImageVideo;  // the video surface, shown only during the reward
   std::shared_ptr<AudioClip> audioFinish;
   std::shared_ptr<AudioClip> audioCorrect;
   std::shared_ptr<AudioClip> audioVideo;  // loaded with each picture
   std::shared_ptr<AudioClip> voiceVideo;  // loaded with each picture, in the stored language
   Ref<SoundManager> soundManager;
-  Ref<GameObject> musicManager;    // the background music; inactive while the screen is open
+  Ref<GameObject> musicManager;  // the background music; inactive while the screen is open
 
   // Whether the frames before a set-up prepare the next picture, so that the
   // set-up only swaps it in. Off, the set-up loads everything itself (what
@@ -114,9 +114,9 @@ class PuzzleScreen : public Component {
 
   int32_t firstPicture_;
   PictureMedia current_;
-  std::optional<PictureMedia> next_;   // the picture after this one, loaded ahead of its set-up
-  std::vector<int32_t> upcoming_;      // the cycle after this one, shuffled ahead; empty until then
-  std::set<int32_t> unloadable_;       // pictures found missing or broken: logged once, then skipped
+  std::optional<PictureMedia> next_;  // the picture after this one, loaded ahead of its set-up
+  std::vector<int32_t> upcoming_;     // the cycle after this one, shuffled ahead; empty until then
+  std::set<int32_t> unloadable_;      // pictures found missing or broken: logged once, then skipped
   bool reportedNoPicture_ = false;
   bool reportedNoZoom_ = false;
 };

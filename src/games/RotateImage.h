@@ -9,8 +9,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/core/Component.h"
 #include "platform/base/Ref.h"
+#include "platform/core/Component.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
@@ -63,7 +63,6 @@ class RotateImage : public Component, public PointerHandler {
   float startAngle_ = 0;
   glm::vec3 startEulerAngles_{0.0f};
   bool NeedMagnetSignal_ = false;
-
 };
 
 }  // namespace picturn

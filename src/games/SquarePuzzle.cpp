@@ -128,9 +128,8 @@ void SquarePuzzle::PressPiece(GameObject* piece) {
   const Turn& turn = kTurns[static_cast<int32_t>(std::lround(angle / 90.0f)) & 3];
 
   Play(turn.upright ? audioCorrect : audioRotate);
-  world().Get<TweenEngine>().RotateTo(
-      *piece, Hash("z", turn.z, "time", kTurnSeconds, "oncomplete", "CheckForVictory", "oncompletetarget",
-                   gameObject(), "oncompleteparams", piece));
+  world().Get<TweenEngine>().RotateTo(*piece, Hash("z", turn.z, "time", kTurnSeconds, "oncomplete", "CheckForVictory",
+                                                   "oncompletetarget", gameObject(), "oncompleteparams", piece));
 }
 
 void SquarePuzzle::CheckForVictory(GameObject* piece) {

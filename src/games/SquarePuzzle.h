@@ -22,9 +22,9 @@ class SquarePuzzle : public PuzzleScreen {
 
   SquarePuzzle() : PuzzleScreen(kFirstPicture) {}
 
-  int32_t piece_width = 0;                    // side of a tile in pixels, at every picture
-  Ref<GameObject> pieceToInstantiate;         // the tile template, first child of the tile container
-  std::vector<Ref<GameObject>> pieces;        // tile (i, j) in slot 3 i + j
+  int32_t piece_width = 0;                            // side of a tile in pixels, at every picture
+  Ref<GameObject> pieceToInstantiate;                 // the tile template, first child of the tile container
+  std::vector<Ref<GameObject>> pieces;                // tile (i, j) in slot 3 i + j
   std::vector<std::shared_ptr<Texture>> listTexture;  // the tiles' textures, in building order
   std::shared_ptr<AudioClip> audioRotate;
 

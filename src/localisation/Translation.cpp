@@ -27,8 +27,7 @@ void Translation::OnDisable() {
 void Translation::Refresh() {
   Text* label = GetComponent<Text>();
   if (!label) {
-    if (!reportedNoLabel_)
-      world().log().Errorf("Translation on {}: no text label on this object", gameObject().Path());
+    if (!reportedNoLabel_) world().log().Errorf("Translation on {}: no text label on this object", gameObject().Path());
     reportedNoLabel_ = true;
     return;
   }
@@ -36,8 +35,8 @@ void Translation::Refresh() {
   if (!table) {
     // No table in the scene: an empty label says more than a stale one.
     if (!reportedNoTable_)
-      world().log().Errorf("Translation on {}: there is no translation table for the key \"{}\"",
-                           gameObject().Path(), key);
+      world().log().Errorf("Translation on {}: there is no translation table for the key \"{}\"", gameObject().Path(),
+                           key);
     reportedNoTable_ = true;
     label->SetText({});
     return;

@@ -55,8 +55,8 @@ std::optional<std::string> FindTranslation(std::string_view fileText, std::strin
       if (std::string_view(line).substr(0, firstEq) == key) {
         if (firstEq == std::string::npos) return std::string();
         const size_t secondEq = line.find('=', firstEq + 1);
-        std::string value = line.substr(firstEq + 1, secondEq == std::string::npos ? std::string::npos
-                                                                                   : secondEq - firstEq - 1);
+        std::string value =
+            line.substr(firstEq + 1, secondEq == std::string::npos ? std::string::npos : secondEq - firstEq - 1);
         ReplaceAll(value, "<br>", "\n");
         ReplaceAll(value, "size/", "size=");
         ReplaceAll(value, "color/", "color=");

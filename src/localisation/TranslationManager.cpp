@@ -52,15 +52,15 @@ std::string TranslationManager::GetParameter(const std::string& parameter) {
   const std::shared_ptr<TextAsset>& file = FileOf(code);
   if (!file) {
     if (reportedFiles_.insert(code).second)
-      world().log().Errorf("TranslationManager on {}: no translation file for the language \"{}\"",
-                           gameObject().Path(), code);
+      world().log().Errorf("TranslationManager on {}: no translation file for the language \"{}\"", gameObject().Path(),
+                           code);
     return {};
   }
   std::optional<std::string> value = FindTranslation(file->text, parameter);
   if (!value) {
     if (reportedKeys_.insert(code + "/" + parameter).second)
-      world().log().Errorf("TranslationManager on {}: the key \"{}\" is not in the \"{}\" file",
-                           gameObject().Path(), parameter, code);
+      world().log().Errorf("TranslationManager on {}: the key \"{}\" is not in the \"{}\" file", gameObject().Path(),
+                           parameter, code);
     return {};
   }
   return *std::move(value);
@@ -68,8 +68,7 @@ std::string TranslationManager::GetParameter(const std::string& parameter) {
 
 void TranslationManager::AddActiveLabel(Translation& label) {
   const Ref<Translation> ref(&label);
-  if (std::find(activeLabels_.begin(), activeLabels_.end(), ref) == activeLabels_.end())
-    activeLabels_.push_back(ref);
+  if (std::find(activeLabels_.begin(), activeLabels_.end(), ref) == activeLabels_.end()) activeLabels_.push_back(ref);
 }
 
 void TranslationManager::RemoveActiveLabel(const Translation& label) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/base/Asset.h"
-#include "platform/core/Component.h"
 #include "platform/base/Ref.h"
+#include "platform/core/Component.h"
 
 namespace picturn {
 

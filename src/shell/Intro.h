@@ -7,10 +7,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/core/Component.h"
-#include "platform/base/Ref.h"
-#include "platform/media/AudioClip.h"
 #include "platform/base/AssetRef.h"
+#include "platform/base/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/media/AudioClip.h"
 #include "shell/SoundManager.h"
 
 namespace picturn {

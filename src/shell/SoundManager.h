@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/core/Component.h"
 #include "platform/base/Ref.h"
+#include "platform/core/Component.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 

@@ -16,13 +16,12 @@ void AutoStartTween::Update() {
 void TweenComponent::StartValueTween(const Value& from, const Value& to, const TweenTiming& timing,
                                      const TweenCallbacks& callbacks) {
   GameObject& self = gameObject();
-  engine().ValueTo(self, Hash(TweenKeys::from, from, TweenKeys::to, to, TweenKeys::delay, timing.delay,
-                              TweenKeys::time, timing.duration, TweenKeys::easeType, TweenKeys::Ease(timing.ease),
-                              TweenKeys::loopType, TweenKeys::Loop(timing.loop), TweenKeys::onStartTarget, &self,
-                              TweenKeys::onStart, callbacks.start, TweenKeys::onUpdateTarget, &self,
-                              TweenKeys::onUpdate, callbacks.update, TweenKeys::onCompleteTarget, &self,
-                              TweenKeys::onComplete, callbacks.complete, TweenKeys::ignoreTimescale,
-                              timing.ignoreTimeScale));
+  engine().ValueTo(
+      self, Hash(TweenKeys::from, from, TweenKeys::to, to, TweenKeys::delay, timing.delay, TweenKeys::time,
+                 timing.duration, TweenKeys::easeType, TweenKeys::Ease(timing.ease), TweenKeys::loopType,
+                 TweenKeys::Loop(timing.loop), TweenKeys::onStartTarget, &self, TweenKeys::onStart, callbacks.start,
+                 TweenKeys::onUpdateTarget, &self, TweenKeys::onUpdate, callbacks.update, TweenKeys::onCompleteTarget,
+                 &self, TweenKeys::onComplete, callbacks.complete, TweenKeys::ignoreTimescale, timing.ignoreTimeScale));
 }
 
 void TweenComponent::ReportMissing(const char* what) {

@@ -10,8 +10,8 @@
 // it differs: which element it animates, its callback names, its lifecycle.
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/base/Value.h"
+#include "platform/core/Component.h"
 #include "tweens/TweenKeys.h"
 
 namespace picturn {
@@ -41,8 +41,7 @@ class TweenComponent : public Component {
  protected:
   // The standard argument table, 13 pairs in their fixed order, handed to the
   // value-tween operation with the own object as tweened object and receiver.
-  void StartValueTween(const Value& from, const Value& to, const TweenTiming& timing,
-                       const TweenCallbacks& callbacks);
+  void StartValueTween(const Value& from, const Value& to, const TweenTiming& timing, const TweenCallbacks& callbacks);
 
   // The element this component animates, looked up on its own object now. When
   // it is missing the component logs one error naming the object and the

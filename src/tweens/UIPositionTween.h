@@ -32,8 +32,7 @@ class UIPositionTween : public ValueTweenComponent<glm::vec2> {
 
   static constexpr TweenCallbacks kForward = {"UIPositionTween_onstarttween", "UIPositionTween_onupdatetween",
                                               "UIPositionTween_oncompletedtween"};
-  static constexpr TweenCallbacks kReverse = {"UIPositionTween_onstartreversetween",
-                                              "UIPositionTween_onupdatetween",
+  static constexpr TweenCallbacks kReverse = {"UIPositionTween_onstartreversetween", "UIPositionTween_onupdatetween",
                                               "UIPositionTween_oncompletedreversetween"};
 
  protected:

@@ -33,8 +33,7 @@ class UIRotationTween : public ValueTweenComponent<glm::vec3> {
 
   static constexpr TweenCallbacks kForward = {"UIRotationTween_onstarttween", "UIRotationTween_onupdatetween",
                                               "UIRotationTween_oncompletedtween"};
-  static constexpr TweenCallbacks kReverse = {"UIRotationTween_onstartreversetween",
-                                              "UIRotationTween_onupdatetween",
+  static constexpr TweenCallbacks kReverse = {"UIRotationTween_onstartreversetween", "UIRotationTween_onupdatetween",
                                               "UIRotationTween_oncompletedreversetween"};
 
  protected:

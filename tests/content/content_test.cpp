@@ -222,8 +222,7 @@ TEST(InnerSilence, FindsTheLongestGapBetweenSoundsOnly) {
       {"sound too quiet to hear counts as silence", join({tone(0.4), std::vector<float>(800, 0.001f), tone(0.4)}), 0.8},
       {"all silent", hush(1.0), 0.0},
   };
-  for (const auto& c : cases)
-    EXPECT_NEAR(LongestInnerSilence(c.samples, 1, rate), c.longest, 0.011) << c.what;
+  for (const auto& c : cases) EXPECT_NEAR(LongestInnerSilence(c.samples, 1, rate), c.longest, 0.011) << c.what;
 }
 
 // ---------------------------------------------------------------- decoding
@@ -392,9 +391,9 @@ TEST(Translations, BothFilesHoldTheSameKeysOncePerLine) {
   EXPECT_EQ(en_keys.size(), en.size()) << "a key stands twice in en.txt; only the first would ever be read";
   for (const auto& key : es_keys) EXPECT_TRUE(en_keys.count(key)) << "en.txt lacks " << key;
   for (const auto& key : en_keys) EXPECT_TRUE(es_keys.count(key)) << "es.txt lacks " << key;
-  for (const char* key : {"title", "puzzle_circle", "puzzle_square", "language_es", "language_en", "help", "next",
-                          "back", "gate_title", "gate_instruction", "gate_confirm", "gate_close", "link_privacy",
-                          "link_more_games", "link_website"})
+  for (const char* key :
+       {"title", "puzzle_circle", "puzzle_square", "language_es", "language_en", "help", "next", "back", "gate_title",
+        "gate_instruction", "gate_confirm", "gate_close", "link_privacy", "link_more_games", "link_website"})
     EXPECT_TRUE(es_keys.count(key)) << "the scenes need " << key;
 }
 
@@ -403,7 +402,8 @@ TEST(Translations, FilesAreUtf8WithLineFeedsAndEveryLineHasAValue) {
     SCOPED_TRACE(lang);
     const std::string text = ReadFile(kResources / "text" / (lang + ".txt"));
     EXPECT_EQ(text.find('\r'), std::string::npos);
-    EXPECT_FALSE(text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) << "a byte-order mark would join the first key";
+    EXPECT_FALSE(text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        << "a byte-order mark would join the first key";
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
       if (line.empty()) continue;
@@ -496,9 +496,12 @@ Planes PictureAsVideo(const fs::path& png, int side) {
           (*plane)[std::size_t(oy) * out_side + ox] = int(std::lround(sum / (block * block)));
         }
     };
-    average(side, &planes.y, [](double r, double g, double b) { return 16 + 219 * (0.299 * r + 0.587 * g + 0.114 * b); });
-    average(side / 2, &planes.u, [](double r, double g, double b) { return 128 + 224 * (-0.1687 * r - 0.3313 * g + 0.5 * b); });
-    average(side / 2, &planes.v, [](double r, double g, double b) { return 128 + 224 * (0.5 * r - 0.4187 * g - 0.0813 * b); });
+    average(side, &planes.y,
+            [](double r, double g, double b) { return 16 + 219 * (0.299 * r + 0.587 * g + 0.114 * b); });
+    average(side / 2, &planes.u,
+            [](double r, double g, double b) { return 128 + 224 * (-0.1687 * r - 0.3313 * g + 0.5 * b); });
+    average(side / 2, &planes.v,
+            [](double r, double g, double b) { return 128 + 224 * (0.5 * r - 0.4187 * g - 0.0813 * b); });
   }
   SDL_FreeSurface(rgba);
   return planes;
@@ -567,8 +570,8 @@ TEST_P(Clip, DecodesStartsAtOnceKeepsNoLongGapAndIsLevelled) {
   EXPECT_LE(sound.Seconds(), kind.max_seconds);
 
   const double onset_level = std::pow(10.0, kOnsetThresholdDb / 20.0);
-  const auto first_heard = std::find_if(sound.samples.begin(), sound.samples.end(),
-                                        [&](float s) { return std::fabs(s) > onset_level; });
+  const auto first_heard =
+      std::find_if(sound.samples.begin(), sound.samples.end(), [&](float s) { return std::fabs(s) > onset_level; });
   ASSERT_NE(first_heard, sound.samples.end()) << "silent clip";
   const double onset_seconds = double(first_heard - sound.samples.begin()) / sound.channels / sound.rate;
   EXPECT_LE(onset_seconds, kOnsetMaxSeconds) << "leading silence";

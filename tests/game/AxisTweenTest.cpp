@@ -70,8 +70,8 @@ TEST(AxisTweens, NoAxisSwitchedOnStartsNothingButActivationStillSetsFrom) {
     const char* type;
     glm::vec3 position, angles;
   };
-  for (const Case c : {Case{"PositionAxisTween", {1, 2, 3}, {0, 0, 0}},
-                       Case{"RotationAxisTween", {7, 8, 9}, {1, 2, 3}}}) {
+  for (const Case c :
+       {Case{"PositionAxisTween", {1, 2, 3}, {0, 0, 0}}, Case{"RotationAxisTween", {7, 8, 9}, {1, 2, 3}}}) {
     Bob b(c.type, R"("UseXAxis": false, "UseYAxis": false, "UseZAxis": false, "AutoStart": true,
                      "From": [1, 2, 3], "To": [4, 5, 6], "XDuration": 1)");
     b.kit.Frames(2);
@@ -125,7 +125,8 @@ TEST(RotationAxisTween, ZeroTo360TurnsOnceAtAnEvenPace) {
 }
 
 TEST(ScaleAxisTween, WithoutSceneDataTheFirstFrameSetsScaleOne) {
-  TweenKit kit(R"({"name": "Cloud", "transform": {"localScale": [3, 3, 3]}, "components": [{"type": "ScaleAxisTween"}]})");
+  TweenKit kit(
+      R"({"name": "Cloud", "transform": {"localScale": [3, 3, 3]}, "components": [{"type": "ScaleAxisTween"}]})");
   kit.Frames(1);
   EXPECT_EQ(kit.Find("Cloud")->transform().localScale(), glm::vec3(1, 1, 1));
 }

@@ -39,8 +39,9 @@ TEST(UIAlphaTween, AutoStartShowsFromWaitsTheDelayFadesAndEndsExactlyOnTo) {
     float alpha;
     Events events;
   };
-  const Step steps[] = {{1, 0, {}},       {4, 0, {}},    {5, 0, {"OnStart"}}, {9, 0.5f, {}},
-                        {12, 0.875f, {}}, {13, 1, {"OnCompleted"}}, {20, 1, {}}};
+  const Step steps[] = {{1, 0, {}},    {4, 0, {}},       {5, 0, {"OnStart"}},
+                        {9, 0.5f, {}}, {12, 0.875f, {}}, {13, 1, {"OnCompleted"}},
+                        {20, 1, {}}};
   int at = 0;
   for (const Step& s : steps) {
     f.kit.Frames(s.frame - at);

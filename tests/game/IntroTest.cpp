@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/media/AudioSource.h"
 #include "localisation/TranslationManager.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "shell/Intro.h"
 #include "support/Clips.h"

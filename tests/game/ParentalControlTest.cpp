@@ -74,8 +74,8 @@ TEST(ParentalControl, OnlyTheExactDecimalSumOpens) {
     bool opens;
   };
   const Case cases[] = {
-      {9, 9, 9, "27", true}, {9, 9, 9, "27 ", false}, {9, 9, 9, "027", false}, {9, 9, 9, "+27", false},
-      {9, 9, 9, " 27", false}, {9, 9, 9, "", false},  {1, 1, 1, "3", true},    {1, 1, 1, "03", false},
+      {9, 9, 9, "27", true},   {9, 9, 9, "27 ", false}, {9, 9, 9, "027", false}, {9, 9, 9, "+27", false},
+      {9, 9, 9, " 27", false}, {9, 9, 9, "", false},    {1, 1, 1, "3", true},    {1, 1, 1, "03", false},
       {4, 9, 1, "14", true},   {4, 9, 1, "13", false},
   };
   for (const Case& c : cases) {

@@ -19,8 +19,8 @@ RectTransform& Rect(TweenKit& kit, const char* path) {
 
 struct Slide {
   explicit Slide(const std::string& extra = "")
-      : kit(UiObject("Card", R"({"type": "UIPositionTween", "From": [0, 0], "To": [100, 0], "Duration": 1)" + extra +
-                                 "}")),
+      : kit(UiObject("Card",
+                     R"({"type": "UIPositionTween", "From": [0, 0], "To": [100, 0], "Duration": 1)" + extra + "}")),
         tween(kit.Get<UIPositionTween>("Card")),
         rect(Rect(kit, "Card")) {
     kit.Record(tween.OnStart, "OnStart");

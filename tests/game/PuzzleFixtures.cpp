@@ -67,8 +67,8 @@ std::string Music() {
 
 // The solution picture and the video surface, as both screens have them.
 std::string SharedParts(const std::string& screen, const std::string& board) {
-  return R"({"name": "Video", "active": false, "transform": {"type": "RectTransform", "sizeDelta": [)" + board +
-         "," + board + R"(]}, "components": [{"type": "RawImage", "texture": "video/)" + screen + R"(_reward"}]},
+  return R"({"name": "Video", "active": false, "transform": {"type": "RectTransform", "sizeDelta": [)" + board + "," +
+         board + R"(]}, "components": [{"type": "RawImage", "texture": "video/)" + screen + R"(_reward"}]},
     {"name": "Solution", "transform": {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
                                        "pivot": [1, 1]},
      "components": [{"type": "Image", "raycastTarget": false},
@@ -166,8 +166,8 @@ std::string RingScreen() {
          p + R"(/Rings/InnerCircle", "MidCircle": ")" + p + R"(/Rings/MidCircle", "OuterCircle": ")" + p +
          R"(/Rings/OuterCircle"}],
        "children": [)" +
-         ring("InnerCircle") + "," + ring("MidCircle") + "," + ring("OuterCircle") + "]}," + SharedParts("ring", "1000") +
-         "]}";
+         ring("InnerCircle") + "," + ring("MidCircle") + "," + ring("OuterCircle") + "]}," +
+         SharedParts("ring", "1000") + "]}";
 }
 }  // namespace
 

@@ -82,7 +82,11 @@ TEST_P(PuzzleFlow, TheSameSeedShowsTheSamePicturesAndTheSameBoard) {
   b->Open();
   EXPECT_EQ(a->flow().list, b->flow().list);
   EXPECT_EQ(a->flow().pictureNumber(), b->flow().pictureNumber());
-  auto c = Make([] { PuzzleOptions o; o.seed = 777; return o; }());
+  auto c = Make([] {
+    PuzzleOptions o;
+    o.seed = 777;
+    return o;
+  }());
   c->Open();
   EXPECT_NE(a->flow().list, c->flow().list);
 }
@@ -221,7 +225,11 @@ TEST_P(PuzzleFlow, APictureThatCannotBeLoadedIsLoggedOnceAndTheNextOneIsServed) 
 }
 
 TEST_P(PuzzleFlow, WithNoPictureAtAllTheScreenStaysEmptyAndSaysSoOnce) {
-  auto p = Make([] { PuzzleOptions o; o.allPictures = PictureFile::Missing; return o; }());
+  auto p = Make([] {
+    PuzzleOptions o;
+    o.allPictures = PictureFile::Missing;
+    return o;
+  }());
   p->Open();
   p->Frames(3);
   p->flow().PressNextImage();

@@ -15,8 +15,8 @@ namespace {
 
 struct Zoom {
   explicit Zoom(const std::string& extra = "")
-      : kit(UiObject("Picture", R"({"type": "UIScaleTween", "From": [1, 1, 1], "To": [2, 2, 1], "Duration": 0.5)" +
-                                    extra + "}")),
+      : kit(UiObject("Picture",
+                     R"({"type": "UIScaleTween", "From": [1, 1, 1], "To": [2, 2, 1], "Duration": 0.5)" + extra + "}")),
         tween(kit.Get<UIScaleTween>("Picture")),
         rect(static_cast<RectTransform&>(kit.Find("Picture")->transform())) {
     kit.Record(tween.OnStart, "OnStart");
@@ -60,7 +60,8 @@ TEST(UIScaleTween, ThePlayedGuardAndItsWaysRound) {
       {"a forced second play", [](Zoom& z) { z.tween.PlayTween(), z.tween.PlayTween(true); }, 2},
       {"a reverse on a fresh element", [](Zoom& z) { z.tween.ReverseTween(); }, 0},
       {"a reverse after SetAsReversed", [](Zoom& z) { z.tween.SetAsReversed(), z.tween.ReverseTween(); }, 1},
-      {"a reverse after ResetPositions", [](Zoom& z) { z.tween.PlayTween(), z.tween.ResetPositions(), z.tween.ReverseTween(); }, 1},
+      {"a reverse after ResetPositions",
+       [](Zoom& z) { z.tween.PlayTween(), z.tween.ResetPositions(), z.tween.ReverseTween(); }, 1},
   };
   for (const Case& c : cases) {
     Zoom z;

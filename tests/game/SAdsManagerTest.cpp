@@ -92,8 +92,8 @@ TEST(SAdsManager, StartsTheSdkInOrderOnItsFirstFrameWithTheChildDirectedSettings
       // An empty key goes to the SDK as it is.
       {R"("AppKey": "")",
        {"SetConsent false", R"(SetMetadata "do_not_sell" "True")", R"(SetMetadata "AdMob_TFCD" "true")",
-        R"(SetMetadata "AdMob_TFUA" "true")", R"(SetMetadata "AppLovin_AgeRestrictedUser" "true")",
-        R"(Initialise "")", "ValidateIntegration"}},
+        R"(SetMetadata "AdMob_TFUA" "true")", R"(SetMetadata "AppLovin_AgeRestrictedUser" "true")", R"(Initialise "")",
+        "ValidateIntegration"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
@@ -280,9 +280,9 @@ TEST(SAdsManager, EachLoadFailureIsLoggedWithTheSdksDescriptionAndRunsNoHook) {
     SCOPED_TRACE(c.what);
     Ads a;
     int hooks = 0;
-    for (auto hook : {&SAdsManager::m_BannerReady, &SAdsManager::m_InterstitialLoaded,
-                       &SAdsManager::m_InterstitialClose, &SAdsManager::m_VideoRewardOK,
-                       &SAdsManager::m_VideoRewardClose})
+    for (auto hook :
+         {&SAdsManager::m_BannerReady, &SAdsManager::m_InterstitialLoaded, &SAdsManager::m_InterstitialClose,
+          &SAdsManager::m_VideoRewardOK, &SAdsManager::m_VideoRewardClose})
       a.service().*hook = [&] { ++hooks; };
     a.sdk().settings().*c.error = "no fill";
     a.Seconds(0.6);

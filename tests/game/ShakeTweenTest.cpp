@@ -13,7 +13,8 @@ namespace {
 struct Shaker {
   explicit Shaker(const std::string& settings)
       : kit(R"({"name": "Button", "transform": {"type": "RectTransform", "anchoredPosition": [40.3, -12.1],
-                "localScale": [1.5, 1.5, 1]}, "components": [{"type": "UIShakeTween", )" + settings + "}]}"),
+                "localScale": [1.5, 1.5, 1]}, "components": [{"type": "UIShakeTween", )" +
+            settings + "}]}"),
         tween(kit.Get<UIShakeTween>("Button")),
         rect(static_cast<RectTransform&>(kit.Find("Button")->transform())) {
     for (auto [event, label] : {std::pair{&tween.position.OnStart, "position start"},
@@ -71,7 +72,8 @@ TEST(UIShakeTween, WhatRunsWhenItPlays) {
   };
   const Case cases[] = {
       {R"("AutoStart": true)", 0, {}},
-      {R"("AutoStart": true, "rotation": {"isActive": true, "Ammount": [0, 0, 0], "Duration": 0.25})", 1,
+      {R"("AutoStart": true, "rotation": {"isActive": true, "Ammount": [0, 0, 0], "Duration": 0.25})",
+       1,
        {"rotation start", "rotation completed"}},
       {R"("AutoStart": true, "position": {"isActive": true, "Duration": 0.25},
           "rotation": {"isActive": true, "Duration": 0.25}, "scale": {"isActive": true, "Duration": 0.25})",

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "platform/media/AudioClip.h"
 #include "platform/core/Scene.h"
+#include "platform/media/AudioClip.h"
 #include "shell/SoundManager.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"
@@ -70,25 +70,25 @@ TEST_P(SoundManagerCases, ChannelsAfterEachStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SoundManagerCases,
-    ::testing::Values(
-        ChannelCase{"two clips take channels one and two", {"play A", "play B", "state A* B* - - -"}},
-        ChannelCase{"a clip still sounding restarts on its channel from its beginning",
-                    {"play A", "wait 0.6", "play A", "state A* - - - -", "wait 0.6", "state A* - - - -", "wait 0.5",
-                     "state A - - - -"}},
-        ChannelCase{"the lowest idle channel wins", {"play S", "play B", "wait 0.6", "state S B* - - -", "play C",
-                                                     "state C* B* - - -"}},
-        ChannelCase{"the fifth clip takes the idle overflow channel",
-                    {"play A", "play B", "play C", "play D", "play E", "state A* B* C* D* E*"}},
-        ChannelCase{"a sixth clip cuts the overflow channel off",
-                    {"play A", "play B", "play C", "play D", "play E", "play F", "state A* B* C* D* F*"}},
-        ChannelCase{"a clip that has ended goes to whichever channel is idle, not its old one",
-                    {"play S", "play A", "wait 0.6", "play B", "state B* A* - - -", "play S", "state B* A* S* - -"}},
-        ChannelCase{"stopping a clip that ended or never played does nothing",
-                    {"play S", "play A", "wait 0.6", "stop S", "stop F", "state S A* - - -"}},
-        ChannelCase{"stopping a clip busy on channel four stops only channel four",
-                    {"play A", "play B", "play C", "play D", "stop D", "state A* B* C* D -"}},
-        ChannelCase{"the empty clip on a full set of channels silences the overflow channel",
-                    {"play A", "play B", "play C", "play D", "play E", "play -", "state A* B* C* D* -"}}),
+    ::testing::Values(ChannelCase{"two clips take channels one and two", {"play A", "play B", "state A* B* - - -"}},
+                      ChannelCase{"a clip still sounding restarts on its channel from its beginning",
+                                  {"play A", "wait 0.6", "play A", "state A* - - - -", "wait 0.6", "state A* - - - -",
+                                   "wait 0.5", "state A - - - -"}},
+                      ChannelCase{"the lowest idle channel wins",
+                                  {"play S", "play B", "wait 0.6", "state S B* - - -", "play C", "state C* B* - - -"}},
+                      ChannelCase{"the fifth clip takes the idle overflow channel",
+                                  {"play A", "play B", "play C", "play D", "play E", "state A* B* C* D* E*"}},
+                      ChannelCase{"a sixth clip cuts the overflow channel off",
+                                  {"play A", "play B", "play C", "play D", "play E", "play F", "state A* B* C* D* F*"}},
+                      ChannelCase{"a clip that has ended goes to whichever channel is idle, not its old one",
+                                  {"play S", "play A", "wait 0.6", "play B", "state B* A* - - -", "play S",
+                                   "state B* A* S* - -"}},
+                      ChannelCase{"stopping a clip that ended or never played does nothing",
+                                  {"play S", "play A", "wait 0.6", "stop S", "stop F", "state S A* - - -"}},
+                      ChannelCase{"stopping a clip busy on channel four stops only channel four",
+                                  {"play A", "play B", "play C", "play D", "stop D", "state A* B* C* D -"}},
+                      ChannelCase{"the empty clip on a full set of channels silences the overflow channel",
+                                  {"play A", "play B", "play C", "play D", "play E", "play -", "state A* B* C* D* -"}}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)

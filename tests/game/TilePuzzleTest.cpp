@@ -34,8 +34,8 @@ TEST(TilePuzzle, A900PixelPictureIsCutIntoNineTilesOf300AndTile20IsItsBottomRigh
   const Texture& texture = *tile->GetComponent<Image>()->sprite->texture();
   EXPECT_EQ(&texture, puzzle.listTexture[6].get()) << "built in order (i, j), slot 3 i + j";
   ASSERT_EQ(texture.width(), 300);
-  for (const glm::ivec2 at : {glm::ivec2{0, 0}, glm::ivec2{299, 0}, glm::ivec2{0, 299}, glm::ivec2{299, 299},
-                              glm::ivec2{150, 77}})
+  for (const glm::ivec2 at :
+       {glm::ivec2{0, 0}, glm::ivec2{299, 0}, glm::ivec2{0, 299}, glm::ivec2{299, 299}, glm::ivec2{150, 77}})
     EXPECT_EQ(texture.GetPixel(at.x, at.y), CodedPixel(600 + at.x, at.y)) << at.x << "," << at.y;
   // Every tile stands turned away from upright.
   for (int slot = 0; slot < 9; ++slot) {

@@ -13,8 +13,10 @@ namespace {
 struct Fly {
   explicit Fly(const std::string& settings = "", const char* cardZ = "0")
       : kit(std::string(R"({"name": "Card", "transform": {"type": "RectTransform", "anchoredPosition": [100, 50],
-                             "localPosition": [100, 50, )") + cardZ + R"(]},
-             "components": [{"type": "UITransformToObjectTween", "Target": "Goal", "Duration": 1)" + settings + R"(}]},
+                             "localPosition": [100, 50, )") +
+            cardZ + R"(]},
+             "components": [{"type": "UITransformToObjectTween", "Target": "Goal", "Duration": 1)" +
+            settings + R"(}]},
             {"name": "Goal", "transform": {"type": "RectTransform", "anchoredPosition": [300, 250],
                              "localEulerAngles": [0, 0, 90]}})"),
         tween(kit.Get<UITransformToObjectTween>("Card")),

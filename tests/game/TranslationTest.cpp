@@ -65,8 +65,8 @@ TEST(TranslationFile, UpperCaseFollowsTheLanguageAndLeavesTheMarkupDrawable) {
       {"canción", "es", "CANCIÓN"},
       {"pingüino", "es", "PINGÜINO"},
       {"Hola mundo", "es", "HOLA MUNDO"},
-      {"<size=56><color=#ff5a5f>canción</color></size>\n<b>pingüino</b>",
-       "es", "<size=56><color=#ff5a5f>CANCIÓN</color></size>\n<b>PINGÜINO</b>"},
+      {"<size=56><color=#ff5a5f>canción</color></size>\n<b>pingüino</b>", "es",
+       "<size=56><color=#ff5a5f>CANCIÓN</color></size>\n<b>PINGÜINO</b>"},
       {"<color=red>a</color> < b <i>c</i>", "es", "<color=red>A</color> < B <i>C</i>"},
       {"<unknown>tag", "en", "<UNKNOWN>TAG"},
       {"", "es", ""},
@@ -124,7 +124,10 @@ TEST(TranslationManager, TheFirstTableKeepsTheSlotAndALaterOneRemovesOnlyItsComp
 }
 
 TEST(TranslationManager, ANewWorldStartsWithoutATable) {
-  { TestWorld tw; tw.Load(R"({"objects": [{"name": "T", "components": [{"type": "TranslationManager"}]}]})"); }
+  {
+    TestWorld tw;
+    tw.Load(R"({"objects": [{"name": "T", "components": [{"type": "TranslationManager"}]}]})");
+  }
   EXPECT_EQ(TranslationManager::instance(), nullptr);
 }
 

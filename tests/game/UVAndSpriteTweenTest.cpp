@@ -15,7 +15,8 @@ namespace {
 struct Scroll {
   explicit Scroll(const std::string& settings)
       : kit(UiObject("Clouds", R"({"type": "RawImage", "uvRect": {"x": 0.3, "y": 0.2, "width": 0.5, "height": 1}},
-                                   {"type": "UIUVPositionTween", )" + settings + "}")),
+                                   {"type": "UIUVPositionTween", )" +
+                                   settings + "}")),
         tween(kit.Get<UIUVPositionTween>("Clouds")),
         image(kit.Get<RawImage>("Clouds")) {
     kit.Record(tween.OnStart, "OnStart");
@@ -80,8 +81,8 @@ const char* kFourFrames = R"("ImageSpriteList": [
 
 struct FlipBook {
   explicit FlipBook(const std::string& settings, const char* sprites = kFourFrames)
-      : kit(UiObject("Book", std::string(R"({"type": "Image"}, {"type": "UISpriteTween", )") + sprites + ", " +
-                                 settings + "}")),
+      : kit(UiObject(
+            "Book", std::string(R"({"type": "Image"}, {"type": "UISpriteTween", )") + sprites + ", " + settings + "}")),
         tween(kit.Get<UISpriteTween>("Book")),
         image(kit.Get<Image>("Book")) {
     kit.Record(tween.OnStart, "OnStart");
@@ -114,7 +115,7 @@ TEST(UISpriteTween, ForwardShowsEveryFrameInOrderAndReverseGoesBack) {
   EXPECT_EQ(b.Shown(), 0);
   b.tween.PlayTween();
   EXPECT_EQ(b.FramesSeen(20), (std::vector<int>{0, 1, 2, 3}));  // ends on the last frame
-  b.tween.PlayTween();  // refused: no reverse in between
+  b.tween.PlayTween();                                          // refused: no reverse in between
   EXPECT_EQ(b.kit.world().Get<TweenEngine>().tweenCount(), 0u);
   b.tween.ToggleTween();
   EXPECT_EQ(b.FramesSeen(20), (std::vector<int>{3, 2, 1, 0}));

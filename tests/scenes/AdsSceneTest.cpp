@@ -52,11 +52,11 @@ TEST(MainScene, StartsTheAdServiceForAChildAndWiresNoAdOperation) {
   TestWorld tw;
   ASSERT_TRUE(LoadScene(tw.world(), file).ok);
   tw.Frames(120);
-  EXPECT_THAT(tw->Get<LocalAdSdk>().record(),
-              ElementsAre("SetConsent false", R"(SetMetadata "do_not_sell" "True")",
-                          R"(SetMetadata "AdMob_TFCD" "true")", R"(SetMetadata "AdMob_TFUA" "true")",
-                          R"(SetMetadata "AppLovin_AgeRestrictedUser" "true")", R"(Initialise "picturn-local-test")",
-                          "ValidateIntegration"));
+  EXPECT_THAT(
+      tw->Get<LocalAdSdk>().record(),
+      ElementsAre("SetConsent false", R"(SetMetadata "do_not_sell" "True")", R"(SetMetadata "AdMob_TFCD" "true")",
+                  R"(SetMetadata "AdMob_TFUA" "true")", R"(SetMetadata "AppLovin_AgeRestrictedUser" "true")",
+                  R"(Initialise "picturn-local-test")", "ValidateIntegration"));
   EXPECT_EQ(tw->Get<LocalAdSdk>().state().banner, "none");
   EXPECT_EQ(tw->Get<LocalAdSdk>().state().fullScreen, "none");
 }
@@ -80,20 +80,19 @@ std::vector<std::string> DebugLines(const std::string& out) {
 void CheckBenchRun(const GameRun& run) {
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "[error] INTERSTITIAL FAILED no fill (set on the bench)\n");
-  EXPECT_THAT(DebugLines(run.out),
-              ElementsAre("LOAD BANNER", "LOAD AND SHOW BANNER IN POSITION Bottom", "BANNER HIDE", "BANNER SHOW",
-                          "ShowInterstitial", "VIDEO REWARDED", "VIDEO CLOSED"));
+  EXPECT_THAT(DebugLines(run.out), ElementsAre("LOAD BANNER", "LOAD AND SHOW BANNER IN POSITION Bottom", "BANNER HIDE",
+                                               "BANNER SHOW", "ShowInterstitial", "VIDEO REWARDED", "VIDEO CLOSED"));
   // The last line is the dump of the stand-in: its record of every call.
   const std::string out = run.out.substr(0, run.out.size() - 1);
   const Json dump = Json::parse(out.substr(out.rfind('\n') + 1));
-  EXPECT_THAT(dump["components"][0]["record"].get<std::vector<std::string>>(),
-              ElementsAre("SetConsent false", R"(SetMetadata "do_not_sell" "True")",
-                          R"(SetMetadata "AdMob_TFCD" "true")", R"(SetMetadata "AdMob_TFUA" "true")",
-                          R"(SetMetadata "AppLovin_AgeRestrictedUser" "true")", R"(Initialise "picturn-bench")",
-                          "ValidateIntegration", "LoadBanner Banner Top", "DestroyBanner",
-                          "LoadBanner LargeBanner Bottom", "HideBanner", "DisplayBanner", "LoadInterstitial",
-                          "LoadInterstitial", "IsInterstitialReady true", "ShowInterstitial",
-                          "IsRewardedVideoAvailable true", "ShowRewardedVideo"));
+  EXPECT_THAT(
+      dump["components"][0]["record"].get<std::vector<std::string>>(),
+      ElementsAre("SetConsent false", R"(SetMetadata "do_not_sell" "True")", R"(SetMetadata "AdMob_TFCD" "true")",
+                  R"(SetMetadata "AdMob_TFUA" "true")", R"(SetMetadata "AppLovin_AgeRestrictedUser" "true")",
+                  R"(Initialise "picturn-bench")", "ValidateIntegration", "LoadBanner Banner Top", "DestroyBanner",
+                  "LoadBanner LargeBanner Bottom", "HideBanner", "DisplayBanner", "LoadInterstitial",
+                  "LoadInterstitial", "IsInterstitialReady true", "ShowInterstitial", "IsRewardedVideoAvailable true",
+                  "ShowRewardedVideo"));
 }
 
 TEST(AdsBench, BannersAnInterstitialAndARewardedVideoPlayedThrough) {

@@ -94,14 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"missing scene", {"--headless", "--scene", "/nonexistent.scene.json"}, nullptr, "does not exist"},
         BadRun{"bad window size", {"--headless", "--window", "big"}, nullptr, "WIDTHxHEIGHT"},
         BadRun{"window too small", {"--headless", "--window", "63x63"}, nullptr, "from 64 to 16384 pixels each"},
-        BadRun{"window too large", {"--headless", "--window", "1280x99999999999999999999"}, nullptr,
+        BadRun{"window too large",
+               {"--headless", "--window", "1280x99999999999999999999"},
+               nullptr,
                "from 64 to 16384 pixels each"},
-        BadRun{"negative frame count", {"--headless", "--frames", "-1"}, nullptr,
+        BadRun{"negative frame count",
+               {"--headless", "--frames", "-1"},
+               nullptr,
                "--frames takes a whole number of frames from 0 to 2147483647, not -1"},
         BadRun{"frame count past an int", {"--headless", "--frames", "2147483648"}, nullptr, "from 0 to 2147483647"},
-        BadRun{"negative seed", {"--headless", "--seed", "-1", "--frames", "1"}, nullptr,
+        BadRun{"negative seed",
+               {"--headless", "--seed", "-1", "--frames", "1"},
+               nullptr,
                "--seed takes a whole number from 0 to 18446744073709551615"},
-        BadRun{"screenshot of no last frame", {"--headless", "--screenshot", "shot.png"}, nullptr,
+        BadRun{"screenshot of no last frame",
+               {"--headless", "--screenshot", "shot.png"},
+               nullptr,
                "--screenshot saves the last frame of --frames N"},
         BadRun{"unknown option", {"--headless", "--colour"}, nullptr, "colour"},
         BadRun{"unknown command", {}, "frames 1\njump Squares/Small\n", ":2: unknown command jump"},
@@ -223,7 +231,7 @@ struct Hostile {
   const char* what;
   // Makes the fixture in dir; gives the arguments after --headless.
   std::function<std::vector<std::string>(const fs::path& dir)> make;
-  int exitCode;     // 2: refused; 0: the game plays on without what was bad
+  int exitCode;  // 2: refused; 0: the game plays on without what was bad
   const char* message;
   bool unprivileged;  // stopped by file permissions, which root passes through
 };
@@ -265,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"screenshot into a file used as a folder",
                 [](const fs::path& d) {
                   Write(d / "file.txt", "a file");
-                  return std::vector<std::string>{"--scene", kDemo, "--frames", "2", "--screenshot",
-                                                  (d / "file.txt" / "shot.png").string()};
+                  return std::vector<std::string>{"--scene", kDemo,          "--frames",
+                                                  "2",       "--screenshot", (d / "file.txt" / "shot.png").string()};
                 },
                 2, "cannot be saved", false},
         Hostile{"assets folder behind a loop of links",
@@ -285,23 +293,23 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& d) {
                   const fs::path assets = AssetsWithPicture(d);
                   LinkLoop(assets / "resources" / "puzzles" / "p.png");
-                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/p.scene.json",
-                                                  "--frames", "2"};
+                  return std::vector<std::string>{
+                      "--assets", assets.string(), "--scene", "scenes/p.scene.json", "--frames", "2"};
                 },
                 0, "p.png cannot be read: Too many levels of symbolic links", false},
         Hostile{"assets folder closed to the game",
                 [](const fs::path& d) {
                   const fs::path assets = AssetsWithPicture(d);
-                  return std::vector<std::string>{"--assets", Unreadable(assets).string(), "--scene",
-                                                  "scenes/p.scene.json", "--frames", "2"};
+                  return std::vector<std::string>{
+                      "--assets", Unreadable(assets).string(), "--scene", "scenes/p.scene.json", "--frames", "2"};
                 },
                 2, "cannot be read: Permission denied", true},
         Hostile{"scene file closed to the game",
                 [](const fs::path& d) {
                   const fs::path assets = AssetsWithPicture(d);
                   Unreadable(assets / "scenes" / "p.scene.json");
-                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/p.scene.json",
-                                                  "--frames", "2"};
+                  return std::vector<std::string>{
+                      "--assets", assets.string(), "--scene", "scenes/p.scene.json", "--frames", "2"};
                 },
                 2, "cannot be read: Permission denied", true},
         Hostile{"script closed to the game",
@@ -316,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                   const fs::path picture = assets / "resources" / "puzzles" / "p.png";
                   fs::copy_file(fs::path(PICTURN_SOURCE_DIR) / "assets" / "resources" / "puzzles" / "1.png", picture);
                   Unreadable(picture);
-                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/p.scene.json",
-                                                  "--frames", "2"};
+                  return std::vector<std::string>{
+                      "--assets", assets.string(), "--scene", "scenes/p.scene.json", "--frames", "2"};
                 },
                 0, "p.png cannot be read: Permission denied", true},
         Hostile{"picture of absurd size, turned, and set larger by a script",
@@ -331,9 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
                   fs::create_directories(assets / "resources" / "puzzles");
                   fs::copy_file(fs::path(PICTURN_SOURCE_DIR) / "assets" / "resources" / "puzzles" / "1.png",
                                 assets / "resources" / "puzzles" / "p.png");
-                  Write(d / "grow.script", "frames 2\nset Canvas/P RectTransform.sizeDelta [3e38, 1e9]\nframes 2\n"
-                                           "set Canvas/P RectTransform.localEulerAngles [0, 0, 0]\nframes 2\n");
-                  return std::vector<std::string>{"--assets", assets.string(), "--scene", "scenes/huge.scene.json",
+                  Write(d / "grow.script",
+                        "frames 2\nset Canvas/P RectTransform.sizeDelta [3e38, 1e9]\nframes 2\n"
+                        "set Canvas/P RectTransform.localEulerAngles [0, 0, 0]\nframes 2\n");
+                  return std::vector<std::string>{"--assets", assets.string(),
+                                                  "--scene",  "scenes/huge.scene.json",
                                                   "--script", (d / "grow.script").string()};
                 },
                 0, "", false}),
@@ -377,7 +387,8 @@ TEST(App, AScriptStoppedPartWayKeepsWhatWasChosenAndDoesNotPass) {
   const std::string dir = TempDir("stopped-script");
   const std::string prefs = dir + "/prefs.json";
   const std::string script = dir + "/menu.script";
-  std::ofstream(script) << "frames 2\ntap Canvas/Menu/LanguageEs\nwait 3600\nexpect Music AudioSource.isPlaying == true\n";
+  std::ofstream(script)
+      << "frames 2\ntap Canvas/Menu/LanguageEs\nwait 3600\nexpect Music AudioSource.isPlaying == true\n";
   RunOptions options;
   options.signal = SIGTERM;
   options.ready = [&] {  // the tap has stored English: the script is in its wait

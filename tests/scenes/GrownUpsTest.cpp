@@ -26,13 +26,15 @@ void Replace(std::string& text, const std::string& what, const std::string& with
 std::vector<std::string> LabelPaths() {
   std::vector<std::string> paths;
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
-                                                                           const std::string& parent) {
-    const std::string path = parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
+                                                                            const std::string& parent) {
+    const std::string path =
+        parent.empty() ? o["name"].get<std::string>() : parent + "/" + o["name"].get<std::string>();
     for (const auto& c : o.value("components", nlohmann::json::array()))
       if (c["type"] == "Translation") paths.push_back(path);
     for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path);
   };
-  const auto scene = nlohmann::json::parse(ReadFile(std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json"));
+  const auto scene =
+      nlohmann::json::parse(ReadFile(std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json"));
   for (const auto& root : scene["objects"]) walk(root, "");
   return paths;
 }
@@ -108,7 +110,8 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
     const json& object = dumps[i];
     if (object["activeInHierarchy"] != true) continue;
     SCOPED_TRACE(object["path"].get<std::string>());
-    const std::optional<std::string> text = FindTranslation(english, (*Component(object, "Translation"))["key"].get<std::string>());
+    const std::optional<std::string> text =
+        FindTranslation(english, (*Component(object, "Translation"))["key"].get<std::string>());
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ((*Component(object, "Text"))["text"], *text);
     ++checked;

@@ -66,9 +66,7 @@ struct Look {
   bool music = false;
   bool videoShown = false;
   Json puzzle;
-  bool Hears(const std::string& clip) const {
-    return std::find(playing.begin(), playing.end(), clip) != playing.end();
-  }
+  bool Hears(const std::string& clip) const { return std::find(playing.begin(), playing.end(), clip) != playing.end(); }
 };
 
 std::vector<Look> Looks(const std::vector<Json>& dumps, size_t from, const std::string& type) {
@@ -131,7 +129,8 @@ TEST(PuzzleScene, TheRingPuzzleIsSolvedByDraggingEachRingUprightAndRewardsInTheS
     const float radius = kRingBoard * 0.165f * (static_cast<float>(i) + 0.5f);
     s << "pointer down Canvas/CircularPuzzle/Rings " + Offset(radius, 0);
     const int steps = static_cast<int>(std::ceil(std::fabs(turn) / 12.0f));
-    for (int k = 1; k <= steps; ++k) s << "pointer move Canvas/CircularPuzzle/Rings " + Offset(radius, turn * k / steps);
+    for (int k = 1; k <= steps; ++k)
+      s << "pointer move Canvas/CircularPuzzle/Rings " + Offset(radius, turn * k / steps);
     s << "pointer up";
     if (i == 1) s << "screenshot " + ScreenshotsDir() + "/ring_half.png";
   }
@@ -227,17 +226,26 @@ TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLan
 TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
   for (const std::string screen : {"CircularPuzzle", "SquarePuzzle"}) {
     const std::string p = "Canvas/" + screen;
-    const GameRun run = RunScript(
-        "frames 2\ntap Canvas/Menu/" + std::string(screen == "CircularPuzzle" ? "ButtonRing" : "ButtonTiles") +
-        "\nframes 2\n"
-        "expect " + p + "/Solution Transform.localScale.0 == 0.3\n"
-        "pointer down " + p + "/Help -110 -110\n"  // the middle of a button hung from its top-right corner
-        "wait 0.5\n"
-        "expect " + p + "/Solution Transform.localScale.0 == 1\n"
-        "screenshot " + ScreenshotsDir() + "/" + screen + "_help.png\n"
-        "pointer up\n"
-        "wait 0.5\n"
-        "expect " + p + "/Solution Transform.localScale.0 == 0.3\n");
+    const GameRun run = RunScript("frames 2\ntap Canvas/Menu/" +
+                                  std::string(screen == "CircularPuzzle" ? "ButtonRing" : "ButtonTiles") +
+                                  "\nframes 2\n"
+                                  "expect " +
+                                  p +
+                                  "/Solution Transform.localScale.0 == 0.3\n"
+                                  "pointer down " +
+                                  p +
+                                  "/Help -110 -110\n"  // the middle of a button hung from its top-right corner
+                                  "wait 0.5\n"
+                                  "expect " +
+                                  p +
+                                  "/Solution Transform.localScale.0 == 1\n"
+                                  "screenshot " +
+                                  ScreenshotsDir() + "/" + screen +
+                                  "_help.png\n"
+                                  "pointer up\n"
+                                  "wait 0.5\n"
+                                  "expect " +
+                                  p + "/Solution Transform.localScale.0 == 0.3\n");
     EXPECT_EQ(run.exitCode, 0) << screen << "\n" << run.out << run.err;
   }
 }

@@ -8,8 +8,9 @@
 namespace {
 
 int RunScript(const std::string& script) {
-  const std::string cmd = std::string("\"") + PICTURN_BINARY + "\" --headless --seed 1 --scene \"" + PICTURN_SOURCE_DIR + "/assets/scenes/demo.scene.json\" --script \"" +
-                          PICTURN_SOURCE_DIR + "/tests/scenes/" + script + "\"";
+  const std::string cmd = std::string("\"") + PICTURN_BINARY + "\" --headless --seed 1 --scene \"" +
+                          PICTURN_SOURCE_DIR + "/assets/scenes/demo.scene.json\" --script \"" + PICTURN_SOURCE_DIR +
+                          "/tests/scenes/" + script + "\"";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -74,11 +74,11 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   // fixed quarantine leaves the game's own memory to be seen.
   RunOptions options;
   const char* asan = std::getenv("ASAN_OPTIONS");
-  options.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
-                                      "quarantine_size_mb=16"}};
-  const GameRun run = RunGame({"--headless", "--autoplay", "--frames", std::to_string(PICTURN_SOAK_FRAMES),
-                               "--memory-samples", samplesFile},
-                              options);
+  options.env = {
+      {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=16"}};
+  const GameRun run = RunGame(
+      {"--headless", "--autoplay", "--frames", std::to_string(PICTURN_SOAK_FRAMES), "--memory-samples", samplesFile},
+      options);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(SanitizerReport(run.err)) << run.err;
   EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
@@ -109,10 +109,11 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
     high = std::max(high, s.rssKb);
   }
   ASSERT_GT(base, 0);
-  std::printf("resident memory after the first minute: %ld kB, then from %ld to %ld kB (%+.1f %% .. %+.1f %%) "
-              "over %zu samples; at most %ld tile textures alive, %ld on the board\n",
-              base, low, high, 100.0 * double(low - base) / double(base), 100.0 * double(high - base) / double(base),
-              samples.size(), mostAlive, mostOnBoard);
+  std::printf(
+      "resident memory after the first minute: %ld kB, then from %ld to %ld kB (%+.1f %% .. %+.1f %%) "
+      "over %zu samples; at most %ld tile textures alive, %ld on the board\n",
+      base, low, high, 100.0 * double(low - base) / double(base), 100.0 * double(high - base) / double(base),
+      samples.size(), mostAlive, mostOnBoard);
   EXPECT_LE(double(high), 1.05 * double(base));
   EXPECT_GE(double(low), 0.95 * double(base));
   fs::remove_all(dir);
@@ -141,7 +142,7 @@ void BreakFile(const fs::path& file, Break how) {
 
 struct BrokenKind {
   const char* kind;
-  const char* folder;     // inside resources/
+  const char* folder;  // inside resources/
   const char* extension;
   // Every broken file must be logged (the music, loaded at start); otherwise
   // only those the minute of play reached.
@@ -150,12 +151,9 @@ struct BrokenKind {
 
 TEST(AutoplayBrokenContent, EachKindOfMediaBrokenStillPlaysAndLogsEachBadFileOnce) {
   const BrokenKind kinds[] = {
-      {"pictures", "puzzles", ".png", false},
-      {"videos", "videos", ".webm", false},
-      {"video sounds", "audios", ".ogg", false},
-      {"voices", "videos_voices_es", ".ogg", false},
-      {"menu clips", "menu", ".ogg", false},
-      {"music", "music", ".ogg", true},
+      {"pictures", "puzzles", ".png", false},    {"videos", "videos", ".webm", false},
+      {"video sounds", "audios", ".ogg", false}, {"voices", "videos_voices_es", ".ogg", false},
+      {"menu clips", "menu", ".ogg", false},     {"music", "music", ".ogg", true},
       {"translations", "text", ".txt", false},
   };
   const fs::path source = fs::path(PICTURN_SOURCE_DIR) / "assets";
@@ -178,7 +176,8 @@ TEST(AutoplayBrokenContent, EachKindOfMediaBrokenStillPlaysAndLogsEachBadFileOnc
       broken.push_back(std::string(k.folder) + "/" + f.stem().string());
     }
 
-    const GameRun run = RunGame({"--headless", "--autoplay", "--frames", "3600", "--window", "640x360", "--assets", assets.string()});
+    const GameRun run =
+        RunGame({"--headless", "--autoplay", "--frames", "3600", "--window", "640x360", "--assets", assets.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(SanitizerReport(run.err)) << run.err;
 

@@ -24,7 +24,8 @@ size_t Occurrences(const std::string& text, const std::string& what) {
 }
 
 TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
-  const std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "1500", "--seed", "7", "--window", "640x360"};
+  const std::vector<std::string> args = {"--headless", "--autoplay", "--frames", "1500",
+                                         "--seed",     "7",          "--window", "640x360"};
   const GameRun first = RunGame(args), second = RunGame(args);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;

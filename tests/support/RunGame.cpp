@@ -53,8 +53,7 @@ std::string ScreenshotsDir() {
 }
 
 std::string TempDir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("picturn-test-" + name + "-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("picturn-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
@@ -76,8 +75,8 @@ GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options)
     if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
     for (const auto& [name, value] : options.env) ::setenv(name.c_str(), value.c_str(), 1);
     constexpr uid_t kNobody = 65534;
-    if (options.unprivileged && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-                                                       ::setuid(kNobody) != 0))
+    if (options.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       ::_exit(127);
     if (options.noSockets && !ForbidSockets()) {
       std::fputs("the socket fence cannot be set\n", stderr);

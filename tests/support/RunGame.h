@@ -29,8 +29,7 @@ struct RunOptions {
 // Arguments are passed as they are (no shell); a script given as text is
 // written to a temporary file and passed with --script.
 GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options = {});
-GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {},
-                  const RunOptions& options = {});
+GameRun RunScript(const std::string& script, std::vector<std::string> extraArgs = {}, const RunOptions& options = {});
 
 // The whole of a file, or empty when it cannot be read.
 std::string ReadFile(const std::string& path);

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/core/Scene.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/base/AssetRef.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace picturn {
@@ -21,7 +21,9 @@ class LazyMedia : public Component {
   std::vector<AssetRef<TextAsset>> pages;
 };
 PICTURN_REGISTER(LazyMedia)
-void LazyMedia::Describe(TypeBuilder<LazyMedia>& t) { t.Field("note", &LazyMedia::note).Field("pages", &LazyMedia::pages); }
+void LazyMedia::Describe(TypeBuilder<LazyMedia>& t) {
+  t.Field("note", &LazyMedia::note).Field("pages", &LazyMedia::pages);
+}
 
 namespace {
 

@@ -32,10 +32,8 @@ TEST(AudioClip, AnOggFileCutShortPlaysWhatIsThereWithOneWarningNamingIt) {
     bool cutShort;
   };
   const Case cases[] = {
-      {"whole voice", "audios/1.ogg", 1.0, false},
-      {"voice cut mid-page", "audios/1.ogg", 0.6, true},
-      {"voice cut at a page", "audios/1.ogg", 0, true},
-      {"whole music", "music/theme.ogg", 1.0, false},
+      {"whole voice", "audios/1.ogg", 1.0, false},          {"voice cut mid-page", "audios/1.ogg", 0.6, true},
+      {"voice cut at a page", "audios/1.ogg", 0, true},     {"whole music", "music/theme.ogg", 1.0, false},
       {"music cut mid-page", "music/theme.ogg", 0.5, true},
   };
   test::TempDir dir;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Scene.h"
 #include "platform/media/AudioDevice.h"
 #include "platform/media/AudioSource.h"
 #include "platform/reflect/FieldTraits.h"
-#include "platform/core/Scene.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

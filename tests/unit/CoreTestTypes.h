@@ -41,8 +41,14 @@ class StepRecorder : public Component {
   // Hooks a test sets to act from inside a lifecycle step.
   std::function<void(StepRecorder&)> whenAwake, whenEnabled, whenUpdated, whenDisabled;
 
-  void Ping() { ++pings, Note("Ping"); onPing.Invoke(); }
-  void Take(float v) { lastValue = v; Note("Take"); }
+  void Ping() {
+    ++pings, Note("Ping");
+    onPing.Invoke();
+  }
+  void Take(float v) {
+    lastValue = v;
+    Note("Take");
+  }
 
  protected:
   void Awake() override { Note("Awake"), Run(whenAwake); }

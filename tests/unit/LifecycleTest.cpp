@@ -24,13 +24,12 @@ StepRecorder* R(World& w, const char* path) { return w.Find(path)->GetComponent<
 TEST(Lifecycle, SceneLoadRunsEveryCreationStepBeforeAnyActivation) {
   TestWorld tw;
   tw.Load(kScene);
-  EXPECT_EQ(tw->Get<Journal>().Take(),
-            (Lines{"a:Awake", "b:Awake", "c:Awake", "d:Awake", "d2:Awake", "a:OnEnable", "b:OnEnable",
-                   "d:OnEnable", "d2:OnEnable"}));
+  EXPECT_EQ(tw->Get<Journal>().Take(), (Lines{"a:Awake", "b:Awake", "c:Awake", "d:Awake", "d2:Awake", "a:OnEnable",
+                                              "b:OnEnable", "d:OnEnable", "d2:OnEnable"}));
   tw.Frames(2);
-  EXPECT_EQ(tw->Get<Journal>().Take(), (Lines{"a:Start", "b:Start", "d:Start", "d2:Start", "a:Update", "b:Update",
-                                              "d:Update", "d2:Update", "a:Update", "b:Update", "d:Update",
-                                              "d2:Update"}));
+  EXPECT_EQ(tw->Get<Journal>().Take(),
+            (Lines{"a:Start", "b:Start", "d:Start", "d2:Start", "a:Update", "b:Update", "d:Update", "d2:Update",
+                   "a:Update", "b:Update", "d:Update", "d2:Update"}));
 }
 
 TEST(Lifecycle, ActivationFollowsOwnFlagsAndStartRunsOnce) {
@@ -110,8 +109,8 @@ TEST(Lifecycle, AnObjectThatDestroysItselfInItsOwnStepIsSafe) {
   R(w, "D")->whenUpdated = [&](StepRecorder& self) { w.DestroyImmediate(&self.gameObject()); };
   w.Get<Journal>().Take();
   tw.Frames(1);
-  EXPECT_EQ(w.Get<Journal>().Take(), (Lines{"a:Update", "b:Update", "d:Update", "d:OnDisable", "d2:OnDisable",
-                                            "d:OnDestroy", "d2:OnDestroy"}));
+  EXPECT_EQ(w.Get<Journal>().Take(),
+            (Lines{"a:Update", "b:Update", "d:Update", "d:OnDisable", "d2:OnDisable", "d:OnDestroy", "d2:OnDestroy"}));
 }
 
 TEST(Lifecycle, AComponentThatRemovesItselfWhenCreatedIsNeverActivated) {
@@ -141,8 +140,8 @@ TEST(Lifecycle, ApplicationPauseReachesRunningComponents) {
   tw->SetApplicationPaused(true);  // no second notice
   EXPECT_TRUE(tw->applicationPaused());
   tw->SetApplicationPaused(false);
-  EXPECT_EQ(tw->Get<Journal>().Take(), (Lines{"a:Pause", "b:Pause", "d:Pause", "d2:Pause", "a:Resume", "b:Resume",
-                                               "d:Resume", "d2:Resume"}));
+  EXPECT_EQ(tw->Get<Journal>().Take(),
+            (Lines{"a:Pause", "b:Pause", "d:Pause", "d2:Pause", "a:Resume", "b:Resume", "d:Resume", "d2:Resume"}));
 }
 
 TEST(Messages, ReachEveryComponentWithTheOperationAndDropTheRestSilently) {

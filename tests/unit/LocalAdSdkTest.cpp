@@ -34,9 +34,8 @@ struct Heard {
     e.rewardedVideoRewarded.Subscribe([this](const AdReward& r) {
       lines.push_back("rewarded " + r.placementName + " " + r.rewardName + " " + std::to_string(r.amount));
     });
-    e.rewardedVideoShowFailed.Subscribe([this](const AdError& r) {
-      lines.push_back("showFailed " + std::to_string(r.code) + " " + r.description);
-    });
+    e.rewardedVideoShowFailed.Subscribe(
+        [this](const AdError& r) { lines.push_back("showFailed " + std::to_string(r.code) + " " + r.description); });
   }
 };
 

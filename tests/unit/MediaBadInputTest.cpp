@@ -35,7 +35,10 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
   const std::filesystem::path realOgg = kAssets / "audios/1.ogg";
   const std::filesystem::path realWebm = kAssets / "videos/1.webm";
   const auto bytes = [](std::vector<char> b) {
-    return [b](const std::filesystem::path& f) { test::WriteBytes(f, b); return true; };
+    return [b](const std::filesystem::path& f) {
+      test::WriteBytes(f, b);
+      return true;
+    };
   };
   const std::vector<BadInput> cases = {
       {"garbage PNG", &Texture::Kind, "p/garbage.png", bytes(test::Garbage(5000)), false},

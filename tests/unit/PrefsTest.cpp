@@ -37,9 +37,7 @@ std::string ReadFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 std::set<std::string> FilesIn(const fs::path& folder) {
   std::set<std::string> names;
@@ -152,8 +150,8 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheGameStartsEmpty) {
     Prefs prefs(file_, log_);
     EXPECT_FALSE(prefs.HasKey("language"));
     ASSERT_EQ(log_.ErrorLines().size(), 1u);
-    EXPECT_THAT(log_.ErrorLines()[0], AllOf(HasSubstr(file_.string()), HasSubstr("prefs.json.broken"),
-                                            HasSubstr(c.reason)));
+    EXPECT_THAT(log_.ErrorLines()[0],
+                AllOf(HasSubstr(file_.string()), HasSubstr("prefs.json.broken"), HasSubstr(c.reason)));
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_EQ(ReadFile(dir_ / "prefs.json.broken"), c.bytes);
     EXPECT_EQ(ReadFile(dir_ / "neighbour.txt"), "untouched");
@@ -166,9 +164,13 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheGameStartsEmpty) {
 }
 
 TEST_F(PrefsTest, BytesThatAreNotUtf8AreStoredAsReplacementCharacters) {
-  const std::string replaced = "a\xEF\xBF\xBD" "b";
+  const std::string replaced =
+      "a\xEF\xBF\xBD"
+      "b";
   Prefs prefs(file_, log_);
-  prefs.SetString("language", "a\xFF" "b");
+  prefs.SetString("language",
+                  "a\xFF"
+                  "b");
   prefs.SetString("k\xC3", "v");
   EXPECT_EQ(prefs.GetString("language"), replaced);  // the same before and after a restart
   EXPECT_TRUE(prefs.HasKey("k\xEF\xBF\xBD"));
@@ -222,8 +224,7 @@ TEST_F(PrefsTest, SaveIntoAReadOnlyFolderFailsWithOneLogLineAndKeepsTheOldFile) 
     log.SetCapture(true);
     Prefs prefs(file, log);
     prefs.SetString("language", "en");
-    const bool ok = prefs.GetString("language") == "en" && !prefs.Save() &&
-                    log.ErrorLines().size() == 2 &&
+    const bool ok = prefs.GetString("language") == "en" && !prefs.Save() && log.ErrorLines().size() == 2 &&
                     log.ErrorLines()[0].find(file.string()) != std::string::npos &&
                     log.ErrorLines()[0].find("Permission denied") != std::string::npos;
     return ok ? int(kPassed) : int(kFailed);
@@ -242,8 +243,7 @@ TEST_F(PrefsTest, KilledWriterNeverLeavesABrokenFile) {
   // Kill moments spread over a few saves, however fast saves are in this build.
   const auto before = std::chrono::steady_clock::now();
   Prefs(file_, log_).SetString("big", valueA);
-  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - before);
+  const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
   const int longestWait = int(std::min<int64_t>(4 * oneSave.count(), 50000)) + 1000;
 
   const uint64_t seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -299,8 +299,8 @@ TEST_F(PrefsTest, KilledWriterNeverLeavesABrokenFile) {
   EXPECT_THAT(FilesIn(dir_), UnorderedElementsAre("prefs.json"));
   EXPECT_GE(rounds, kMinRounds);
   RecordProperty("rounds", rounds);
-  std::cout << "[kill test] rounds " << rounds << ", file held A " << sawA << " times, B " << sawB
-            << " times; " << leftoverTemporaries << " kills left a temporary file\n";
+  std::cout << "[kill test] rounds " << rounds << ", file held A " << sawA << " times, B " << sawB << " times; "
+            << leftoverTemporaries << " kills left a temporary file\n";
 }
 
 #if defined(__linux__)

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptRunner.h"
-#include "platform/core/World.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "support/TestWorld.h"
 

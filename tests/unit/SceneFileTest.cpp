@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreTestTypes.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {
@@ -47,8 +47,8 @@ TEST(SceneFile, LoadsEveryFieldKind) {
 struct BadScene {
   const char* what;
   const char* json;
-  const char* pointer;   // the place the message must name
-  const char* message;   // and a piece of what it must say
+  const char* pointer;  // the place the message must name
+  const char* message;  // and a piece of what it must say
 };
 
 class SceneErrors : public ::testing::TestWithParam<BadScene> {};
@@ -81,25 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/components/0/colour", "has no field colour"},
         BadScene{"wrong kind", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "tag": 3}]})"),
                  "/objects/0/components/0/tag", "expected a string, got a whole number"},
-        BadScene{"not a whole number", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "pings": 1.5}]})"),
+        BadScene{"not a whole number",
+                 SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "pings": 1.5}]})"),
                  "/objects/0/components/0/pings", "expected a whole number"},
         BadScene{"bad enum", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "mood": "Grumpy"}]})"),
                  "/objects/0/components/0/mood", "one of Calm Happy"},
         BadScene{"bad record field",
                  SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "settings": {"speed": "x"}}]})"),
                  "/objects/0/components/0/settings/speed", "expected a number"},
-        BadScene{"path to nothing", SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "other": "A/Nobody"}]})"),
+        BadScene{"path to nothing",
+                 SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "other": "A/Nobody"}]})"),
                  "/objects/0/components/0/other", "no object at the path A/Nobody"},
         BadScene{"reference without the component",
                  SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "peer": "B"}]}, {"name": "B"})"),
                  "/objects/0/components/0/peer", "has no StepRecorder"},
-        BadScene{"listener without operation",
-                 SCENE(R"({"name": "A", "components": [{"type": "StepRecorder", "onPing": [{"target": "A", "op": "Fly"}]}]})"),
-                 "/objects/0/components/0/onPing/0/op", "has the operation Fly"},
+        BadScene{
+            "listener without operation",
+            SCENE(
+                R"({"name": "A", "components": [{"type": "StepRecorder", "onPing": [{"target": "A", "op": "Fly"}]}]})"),
+            "/objects/0/components/0/onPing/0/op", "has the operation Fly"},
         BadScene{"vector of the wrong size", SCENE(R"({"name": "A", "transform": {"localPosition": [1, 2]}})"),
                  "/objects/0/transform/localPosition", "an array of 3 numbers"},
         BadScene{"object without name", SCENE(R"({"active": true})"), "/objects/0/name", "expected the object's name"},
-        BadScene{"error deep in a later object", SCENE(R"({"name": "Ok"}, {"name": "B", "children": [{"name": "C", "active": "yes"}]})"),
+        BadScene{"error deep in a later object",
+                 SCENE(R"({"name": "Ok"}, {"name": "B", "children": [{"name": "C", "active": "yes"}]})"),
                  "/objects/1/children/0/active", "expected a bool, got a string"}),
     [](const auto& info) {
       std::string n = info.param.what;
@@ -110,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneFile, AGoodObjectBesideABadOneIsNotLoadedEither) {
   TestWorld tw;
-  const std::string text = std::string("{\"objects\": [") + kGood + R"(, {"name": "Bad", "components": [{"type": "Nope"}]}]})";
+  const std::string text =
+      std::string("{\"objects\": [") + kGood + R"(, {"name": "Bad", "components": [{"type": "Nope"}]}]})";
   const SceneLoadResult r = LoadSceneFromText(tw.world(), text, "x.json");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(tw->Find("Ok"), nullptr);
@@ -160,7 +166,7 @@ TEST(Clone, ReferencesInsideTheCopyPointIntoTheCopyAndOthersStay) {
   EXPECT_EQ(rc->other.get(), tileCopy);
   EXPECT_EQ(rc->peer.get(), tc);
   EXPECT_EQ(tc->other.get(), w.Find("Outside"));  // outside the copy: unchanged
-  EXPECT_EQ(tc->peer.get(), rc);                   // the copied parent, not the original
+  EXPECT_EQ(tc->peer.get(), rc);                  // the copied parent, not the original
 
   rc->Ping();
   EXPECT_EQ(tc->pings, 1);

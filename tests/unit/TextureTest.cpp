@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/media/Texture.h"
 #include "platform/core/Scene.h"
+#include "platform/media/Texture.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 
@@ -13,9 +13,8 @@ uint32_t Coded(int x, int y) { return 0xff000000u | (uint32_t(y & 0xfff) << 12) 
 TEST(Texture, BlockCopyUsesTheLowerLeftOrigin) {
   // Pixels read back from a PNG file: row order of the file must not leak through.
   test::TempDir dir;
-  ASSERT_TRUE(test::WritePng(dir / "pic.png", 900, 900, [](int x, int y) {
-    return 0xff000000u | (uint32_t(y / 4) << 8) | uint32_t(x / 4);
-  }));
+  ASSERT_TRUE(test::WritePng(dir / "pic.png", 900, 900,
+                             [](int x, int y) { return 0xff000000u | (uint32_t(y / 4) << 8) | uint32_t(x / 4); }));
   WorldOptions o = test::TestOptions();
   o.assetsRoot = dir.path();
   test::TestWorld w(o);

@@ -10,8 +10,8 @@
 
 #include "platform/core/World.h"
 #include "platform/reflect/Contexts.h"
-#include "support/TestWorld.h"
 #include "platform/reflect/FieldTraits.h"
+#include "support/TestWorld.h"
 #include "tweens/TweenKeys.h"
 
 namespace picturn {
@@ -80,8 +80,7 @@ double Reference(EaseCurve c, double t) {
     case EaseCurve::Spring: return NAN;  // ours: checked by its shape below
     case EaseCurve::InBounce: return 1 - BounceOut(1 - t);
     case EaseCurve::OutBounce: return BounceOut(t);
-    case EaseCurve::InOutBounce:
-      return InOut([](double u) { return 1 - BounceOut(1 - u); }, BounceOut, t);
+    case EaseCurve::InOutBounce: return InOut([](double u) { return 1 - BounceOut(1 - u); }, BounceOut, t);
     case EaseCurve::InBack: return BackIn(t, kBack);
     case EaseCurve::OutBack: return BackOut(t, kBack);
     case EaseCurve::InOutBack:

@@ -98,9 +98,9 @@ class TweenEngineTest : public ::testing::Test {
   static TweenProbe& Probe(GameObject* g) { return *g->GetComponent<TweenProbe>(); }
   void Float(GameObject* g, float from, float to, float time, float delay, const char* loop = "none",
              const char* ease = "linear") {
-    tweens.ValueTo(*g, Hash("from", from, "to", to, "time", time, "delay", delay, "easetype", ease, "looptype",
-                            loop, "onstart", "Probe_onstart", "onupdate", "Probe_onupdate", "oncomplete",
-                            "Probe_oncomplete"));
+    tweens.ValueTo(
+        *g, Hash("from", from, "to", to, "time", time, "delay", delay, "easetype", ease, "looptype", loop, "onstart",
+                 "Probe_onstart", "onupdate", "Probe_onupdate", "oncomplete", "Probe_oncomplete"));
   }
 
   World world;
@@ -115,8 +115,8 @@ TEST_F(TweenEngineTest, DelayThenStartThenValuesThenExactEndThenOneComplete) {
   const int64_t begun = world.time().frameCount();
   Steps(10);
   TweenProbe& p = Probe(g);
-  ASSERT_EQ(p.Sequence(), (std::vector<std::string>{"start", "update", "update", "update", "update", "update",
-                                                    "complete"}));
+  ASSERT_EQ(p.Sequence(),
+            (std::vector<std::string>{"start", "update", "update", "update", "update", "update", "complete"}));
   EXPECT_EQ(p.calls[0].frame - begun, 2);  // 0.25 s of delay
   EXPECT_EQ(p.calls[6].frame - begun, 6);  // then 0.5 s of values
   const std::vector<float> v = p.Floats();
@@ -131,8 +131,8 @@ TEST_F(TweenEngineTest, ValueKindsAndIntegersReadAsFloats) {
   GameObject* g = Object("Kinds");
   tweens.ValueTo(*g, Hash("from", glm::vec3(0, 2, 4), "to", glm::vec3(4, 2, 0), "time", 1, "easetype", "linear",
                           "onupdate", "Probe_onupdate"));
-  tweens.ValueTo(*g, Hash("from", Color{0, 0, 0, 1}, "to", Color{1, 0.5f, 0, 0}, "time", 1, "onupdate",
-                          "Probe_onupdate"));
+  tweens.ValueTo(*g,
+                 Hash("from", Color{0, 0, 0, 1}, "to", Color{1, 0.5f, 0, 0}, "time", 1, "onupdate", "Probe_onupdate"));
   tweens.ValueTo(*g, Hash("from", 0, "to", 2, "time", 1, "easetype", "linear", "onupdate", "Probe_onupdate"));
   Steps(4);  // half a second
   const auto& c = Probe(g).calls;
@@ -201,9 +201,9 @@ TEST_F(TweenEngineTest, CallbacksReachEveryComponentWithTheOperationOnTheTarget)
   GameObject* receiver = Object("Receiver");
   receiver->AddComponent<TweenProbe>();  // two components with the operation
   GameObject* gone = Object("Gone");
-  tweens.ValueTo(*g, Hash("from", 0.0f, "to", 1.0f, "time", 0.25f, "onupdate", "Probe_onupdate",
-                          "onupdatetarget", receiver, "onstart", "NobodyHasThis", "oncomplete", "Probe_oncomplete",
-                          "oncompletetarget", gone, "oncompleteparams", 7));
+  tweens.ValueTo(*g, Hash("from", 0.0f, "to", 1.0f, "time", 0.25f, "onupdate", "Probe_onupdate", "onupdatetarget",
+                          receiver, "onstart", "NobodyHasThis", "oncomplete", "Probe_oncomplete", "oncompletetarget",
+                          gone, "oncompleteparams", 7));
   world.DestroyImmediate(gone);
   Steps(3);
   EXPECT_EQ(Probe(g).calls.size(), 0u);
@@ -297,8 +297,8 @@ TEST_F(TweenEngineTest, RotateToTurnsTheShorterWayAndEndsExactly) {
   for (const TurnCase& c : cases) {
     GameObject* tile = Object("Tile");
     tile->transform().SetEulerAngles({0, 0, c.startZ});
-    tweens.RotateTo(*tile, Hash("z", c.targetZ, "time", 0.3f, "oncomplete", "CheckForVictory",
-                                "oncompletetarget", puzzle, "oncompleteparams", tile));
+    tweens.RotateTo(*tile, Hash("z", c.targetZ, "time", 0.3f, "oncomplete", "CheckForVictory", "oncompletetarget",
+                                puzzle, "oncompleteparams", tile));
     float lowest = c.startZ, highest = c.startZ;
     for (int i = 0; i < 6; ++i) {
       Step(1.0f / 16);
@@ -393,8 +393,7 @@ TEST_F(TweenEngineTest, AShakenUiElementEndsExactlyAtItsAnchoredPosition) {
   button.SetAnchorMax({0.1f, 0.3f});
   button.SetAnchoredPosition({12.3f, -7.7f});
   const glm::vec3 local = button.localPosition();
-  tweens.ShakePosition(*g, Hash("amount", glm::vec3(13.7f, 9.1f, 0), "time", 0.5f, "oncomplete",
-                                "Probe_oncomplete"));
+  tweens.ShakePosition(*g, Hash("amount", glm::vec3(13.7f, 9.1f, 0), "time", 0.5f, "oncomplete", "Probe_oncomplete"));
   Steps(2);
   EXPECT_NE(button.anchoredPosition(), glm::vec2(12.3f, -7.7f));
   Steps(4);
@@ -414,7 +413,8 @@ TEST_F(TweenEngineTest, ATimeOfZeroEndsAtOnceOnTheExactEndWithItsCallbacks) {
     Step(dt);
     const std::vector<std::string> seq = Probe(g).Sequence();  // a loop begins its next run at once
     EXPECT_EQ(std::vector<std::string>(seq.begin(), seq.begin() + std::min<size_t>(3, seq.size())),
-              (std::vector<std::string>{"start", "update", "complete"})) << c.loop;
+              (std::vector<std::string>{"start", "update", "complete"}))
+        << c.loop;
     EXPECT_EQ(Probe(g).Floats(), std::vector<float>{0.8f}) << c.loop;
     Steps(2);
     EXPECT_EQ(Probe(g).Count("complete"), c.completes) << c.loop;
@@ -438,8 +438,8 @@ TEST_F(TweenEngineTest, TweensStartedInAFrameCountTheirTimeFromTheNext) {
 TEST_F(TweenEngineTest, MalformedTablesAreLoggedAndStartNothing) {
   GameObject* g = Object("Bad");
   tweens.ValueTo(*g, Hash("from", 0.0f, "to", glm::vec2(1, 1), "onupdate", "Probe_onupdate"));
-  tweens.ValueTo(*g, Hash("from", 0.0f, "to", 1.0f, "time", "long", "easetype", "wobbly", "onupdate",
-                          "Probe_onupdate"));
+  tweens.ValueTo(*g,
+                 Hash("from", 0.0f, "to", 1.0f, "time", "long", "easetype", "wobbly", "onupdate", "Probe_onupdate"));
   EXPECT_EQ(tweens.tweenCount(), 1u);  // the second runs on defaults
   EXPECT_EQ(world.log().ErrorLines().size(), 3u);
 }

@@ -5,8 +5,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/core/World.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -138,9 +138,7 @@ TEST_F(UiControlsTest, ASliderClampsEverySetAndLaysOutItsFillAndHandle) {
   EXPECT_FLOAT_EQ(fill->rect().width, 200);
   EXPECT_FLOAT_EQ(handle->anchorMin().x, 0.5f);
 
-  const struct {
-    float set, expect;
-  } cases[] = {{12, 10}, {-3, 0}, {2.5f, 2.5f}, {NAN, 0}, {INFINITY, 10}};
+  const struct { float set, expect; } cases[] = {{12, 10}, {-3, 0}, {2.5f, 2.5f}, {NAN, 0}, {INFINITY, 10}};
   for (const auto& c : cases) {
     slider->SetValue(c.set);
     EXPECT_EQ(slider->value(), c.expect) << c.set;

@@ -72,9 +72,8 @@ TEST_F(UiDrawTest, AnyQuadCoveringTheOutputFillsItAndReturns) {
     float angle;  // degrees
   };
   const Case cases[] = {
-      {"full screen, upright", 100, 0},       {"full screen, turned", 200, 30},
-      {"huge, upright", kHuge, 0},            {"huge, turned", kHuge, 30},
-      {"absurd, upright", kAbsurd, 0},        {"absurd, turned", kAbsurd, 45},
+      {"full screen, upright", 100, 0}, {"full screen, turned", 200, 30}, {"huge, upright", kHuge, 0},
+      {"huge, turned", kHuge, 30},      {"absurd, upright", kAbsurd, 0},  {"absurd, turned", kAbsurd, 45},
   };
   SDL_Texture* tex = picture->GetSdlTexture(renderer);
   PrepareTexture(tex);
@@ -122,9 +121,9 @@ TEST_F(UiDrawTest, ElementsOfAbsurdSizeDrawAndPlayOn) {
     bool text;
   };
   const Case cases[] = {
-      {"huge image", {kHuge, kHuge}, 0, false, false},   {"huge turned image", {kHuge, kHuge}, 20, false, false},
+      {"huge image", {kHuge, kHuge}, 0, false, false},       {"huge turned image", {kHuge, kHuge}, 20, false, false},
       {"absurd image", {kAbsurd, kAbsurd}, 0, false, false}, {"absurd turned image", {kAbsurd, 3}, 33, false, false},
-      {"huge ring", {kHuge, kHuge}, 10, true, false},     {"infinite image", {kInf, kInf}, 0, false, false},
+      {"huge ring", {kHuge, kHuge}, 10, true, false},        {"infinite image", {kInf, kInf}, 0, false, false},
       {"huge label", {kHuge, kHuge}, 15, false, true},
   };
   for (const Case& c : cases) {

@@ -5,18 +5,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
+#include "platform/reflect/TypeBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace picturn {
 namespace {
-
 
 // Records what the event system hands it, like the ring puzzle's drag handler.
 class Recorder : public Component, public PointerHandler {
@@ -100,7 +99,7 @@ TEST_F(UiEventSystemTest, ATurnedElementIsHitInsideItsTurnedRectangleOnly) {
   Frame();
   EXPECT_EQ(es.Raycast({640, 360}), bar->GetComponent<Image>());
   EXPECT_EQ(es.Raycast({640 + 100, 360 - 100}), bar->GetComponent<Image>());  // along the turned bar
-  EXPECT_EQ(es.Raycast({640 + 150, 360}), nullptr);   // inside the unturned box, outside the bar
+  EXPECT_EQ(es.Raycast({640 + 150, 360}), nullptr);  // inside the unturned box, outside the bar
   EXPECT_EQ(es.Raycast({640 - 100, 360 - 100}), nullptr);
 }
 

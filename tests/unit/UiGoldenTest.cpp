@@ -110,7 +110,8 @@ struct UiGoldenTest : ::testing::Test {
     Draw();
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
     ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch), 0);
-    const std::filesystem::path golden = std::filesystem::path(PICTURN_SOURCE_DIR) / "tests/unit/golden" / (name + ".png");
+    const std::filesystem::path golden =
+        std::filesystem::path(PICTURN_SOURCE_DIR) / "tests/unit/golden" / (name + ".png");
     if (std::getenv("PICTURN_UPDATE_GOLDEN")) {
       ASSERT_EQ(IMG_SavePNG(shot.get(), golden.string().c_str()), 0);
       return;
@@ -185,7 +186,7 @@ TEST_F(UiGoldenTest, TintsAndGroupFades) {
   inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
   ImageAt("Deeper", {0, 0}, {60, 120}, white, inner)->color = Color::FromBytes(255, 255, 255, 128);  // 0.125
   Image* swapped = ImageAt("Swapped", {130, 60}, {40, 40}, white);
-  swapped->overrideSprite = WholeSprite(Quarters());  // the override is what shows
+  swapped->overrideSprite = WholeSprite(Quarters());   // the override is what shows
   ImageAt("NoSprite", {130, -60}, {40, 40}, nullptr);  // draws nothing
   ImageAt("NoSize", {130, 0}, {0, 40}, white);
   Compare("tint_group");
@@ -205,8 +206,9 @@ TEST_F(UiGoldenTest, RawImageWithAScrolledTextureRectangle) {
 
 TEST_F(UiGoldenTest, TextWithMarkupAndSpanishAccents) {
   Text* t = Element("Label", {0, 30}, {300, 110})->AddComponent<Text>();
-  t->SetText("¡Hola, <b>niños</b>! <i>¿Qué tal?</i>\n<color=#FF8800>canción</color> <size=30>grande</size> "
-             "<color=#60C0FFFF>azul</color>");
+  t->SetText(
+      "¡Hola, <b>niños</b>! <i>¿Qué tal?</i>\n<color=#FF8800>canción</color> <size=30>grande</size> "
+      "<color=#60C0FFFF>azul</color>");
   t->fontSize = 22;
   t->alignment = TextAnchor::UpperCenter;
   Text* upper = Element("Upper", {0, -45}, {300, 30})->AddComponent<Text>();

@@ -4,8 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/core/World.h"
 #include "platform/core/Scene.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -98,7 +98,7 @@ TEST_F(UiLayoutTest, WorldCornersTurnAndScaleAboutThePivot) {
   e->SetLocalScale({2, 2, 1});
   const auto c = e->GetWorldCorners();
   ExpectNear(glm::vec2(c[0]), {0, 0});
-  ExpectNear(glm::vec2(c[1]), {-200, 0});   // top-left: up 100 turned to the left, doubled
+  ExpectNear(glm::vec2(c[1]), {-200, 0});  // top-left: up 100 turned to the left, doubled
   ExpectNear(glm::vec2(c[2]), {-200, 400});
   ExpectNear(glm::vec2(c[3]), {0, 400});
   const glm::vec4 box = e->screenRect();

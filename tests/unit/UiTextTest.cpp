@@ -48,10 +48,10 @@ TEST(UiMarkupTest, CutsTextIntoStyledRunsOrShowsItPlainWhenItDoesNotParse) {
       {"<size=40>big</size>", true, "[s40:big]"},
       {"<color=#FF0000>r</color><color=#00000080>t</color>", true, "[c255,255:r][c0,128:t]"},
       {"<color=red>r</color> <color=\"orange\">o</color>", true, "[c255,255:r][: ][c255,255:o]"},
-      {"a < b > c", true, "[:a < b > c]"},          // no tag: plain characters
-      {"<p>x</p>", true, "[:<p>x</p>]"},            // unknown tags are text
+      {"a < b > c", true, "[:a < b > c]"},  // no tag: plain characters
+      {"<p>x</p>", true, "[:<p>x</p>]"},    // unknown tags are text
       {"line1\nline2", true, "[:line1\nline2]"},
-      {"<b>open", false, "[:<b>open]"},             // never closed
+      {"<b>open", false, "[:<b>open]"},                  // never closed
       {"<b><i>x</b></i>", false, "[:<b><i>x</b></i>]"},  // closed out of order
       {"x</b>", false, "[:x</b>]"},
       {"<size=abc>x</size>", false, "[:<size=abc>x</size>]"},
@@ -70,11 +70,11 @@ TEST(UiMarkupTest, CutsTextIntoStyledRunsOrShowsItPlainWhenItDoesNotParse) {
 
 TEST(UiMarkupTest, BrokenUtf8IsReplacedAndGoodTextKept) {
   EXPECT_EQ(SanitizeUtf8("canción ¿qué? 🦉"), "canción ¿qué? 🦉");
-  EXPECT_EQ(SanitizeUtf8("a\xC3"), "a\xEF\xBF\xBD");              // cut short at the end
-  EXPECT_EQ(SanitizeUtf8("\xC3(x"), "\xEF\xBF\xBD(x");            // a lead byte without its follower
+  EXPECT_EQ(SanitizeUtf8("a\xC3"), "a\xEF\xBF\xBD");                // cut short at the end
+  EXPECT_EQ(SanitizeUtf8("\xC3(x"), "\xEF\xBF\xBD(x");              // a lead byte without its follower
   EXPECT_EQ(SanitizeUtf8("\x80\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // stray continuation bytes
   EXPECT_EQ(SanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // an overlong slash
-  EXPECT_EQ(SanitizeUtf8("\xED\xA0\x80z"), "\xEF\xBF\xBDz");      // a surrogate
+  EXPECT_EQ(SanitizeUtf8("\xED\xA0\x80z"), "\xEF\xBF\xBDz");        // a surrogate
   EXPECT_EQ(SanitizeUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
@@ -146,9 +146,12 @@ TEST_F(UiTextTest, AMissingFontFamilyFallsBackWithOneErrorLine) {
 }
 
 TEST_F(UiTextTest, HostileTextNeverBreaksTheLabel) {
-  const std::string cases[] = {std::string(5000, 'W'),                           // one word longer than any line
-                               std::string("\xFF\xFE\xC3\x28<b>\xE2\x82", 9),   // bytes that are no text
-                               "<size=999>enorme</size>", "\n\n\n", "   ", ""};
+  const std::string cases[] = {std::string(5000, 'W'),                         // one word longer than any line
+                               std::string("\xFF\xFE\xC3\x28<b>\xE2\x82", 9),  // bytes that are no text
+                               "<size=999>enorme</size>",
+                               "\n\n\n",
+                               "   ",
+                               ""};
   for (const std::string& t : cases) {
     label->SetText(t);
     Draw();

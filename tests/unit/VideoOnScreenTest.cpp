@@ -6,10 +6,10 @@
 
 #include "app/Frame.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Scene.h"
 #include "platform/media/Texture.h"
 #include "platform/media/VideoClip.h"
 #include "platform/media/VideoPlayer.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/RawImage.h"
 #include "support/TestWorld.h"
 

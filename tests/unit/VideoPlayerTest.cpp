@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "platform/media/VideoPlayer.h"
 #include "platform/core/Scene.h"
+#include "platform/media/VideoPlayer.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

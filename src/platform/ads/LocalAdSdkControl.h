@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/ads/LocalAdSdk.h"
-#include "platform/core/Component.h"
 #include "platform/base/Ref.h"
+#include "platform/core/Component.h"
 #include "platform/ui/Text.h"
 
 namespace picturn {

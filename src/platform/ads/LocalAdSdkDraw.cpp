@@ -34,8 +34,7 @@ void Framed(SDL_Renderer* r, SDL_FRect rect, SDL_Color fill, SDL_Color border, f
 
 }  // namespace
 
-void LocalAdSdk::DrawText(SDL_Renderer* r, const std::string& text, float pixels, SDL_Color color, float cx,
-                          float cy) {
+void LocalAdSdk::DrawText(SDL_Renderer* r, const std::string& text, float pixels, SDL_Color color, float cx, float cy) {
   if (labelsOwner_ != r || labels_.size() > 64) {  // a countdown makes a few; keep the cache small
     labels_.clear();
     labelsOwner_ = r;

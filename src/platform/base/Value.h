@@ -25,8 +25,8 @@ const char* ValueKindName(ValueKind kind);
 
 class Value {
  public:
-  using Storage = std::variant<std::monostate, float, int32_t, bool, std::string, Color, glm::vec2,
-                               glm::vec3, ObjectValue>;
+  using Storage =
+      std::variant<std::monostate, float, int32_t, bool, std::string, Color, glm::vec2, glm::vec3, ObjectValue>;
 
   Value() = default;
   Value(float v) : v_(v) {}
@@ -45,11 +45,17 @@ class Value {
   bool isNumber() const { return kind() == ValueKind::Float || kind() == ValueKind::Int; }
 
   template <class T>
-  bool is() const { return std::holds_alternative<T>(v_); }
+  bool is() const {
+    return std::holds_alternative<T>(v_);
+  }
   template <class T>
-  const T& get() const { return std::get<T>(v_); }
+  const T& get() const {
+    return std::get<T>(v_);
+  }
   template <class T>
-  const T* getIf() const { return std::get_if<T>(&v_); }
+  const T* getIf() const {
+    return std::get_if<T>(&v_);
+  }
 
   // A number as float: an integer reads as the float of the same value.
   float asFloat(float fallback = 0) const;

@@ -17,9 +17,7 @@ GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, cons
   return g;
 }
 
-Component* FindComponentForReference(GameObject& object, const TypeInfo& type) {
-  return object.GetComponent(type);
-}
+Component* FindComponentForReference(GameObject& object, const TypeInfo& type) { return object.GetComponent(type); }
 
 Json DumpReference(const Object* target) {
   if (!target) return nullptr;
@@ -62,7 +60,8 @@ void CheckListener(LoadContext& ctx, const EventListener& l, const std::string& 
   if (!target) return;
   auto takes = [&](const TypeInfo& t) { return t.FindOp(l.op) != nullptr; };
   if (l.typeName == GameObject::StaticType().id) {
-    if (!takes(GameObject::StaticType())) ctx.Error(ptr + "/op", "a scene object has no operation " + std::string(l.op.str()));
+    if (!takes(GameObject::StaticType()))
+      ctx.Error(ptr + "/op", "a scene object has no operation " + std::string(l.op.str()));
     return;
   }
   const TypeInfo* type = l.typeName.empty() ? nullptr : TypeRegistry::Global().Find(l.typeName.str());
@@ -92,7 +91,8 @@ void FieldTraits<Event>::Load(Event& out, const Json& j, LoadContext& ctx, const
     for (const auto& [key, value] : item.items())
       if (key != "target" && key != "op" && key != "arg" && key != "object")
         ctx.Error(at + "/" + key, "a listener has only target, op and one of arg or object");
-    if (!item.contains("op") || !item["op"].is_string() || !ParseOpName(item["op"].get<std::string>(), l.typeName, l.op)) {
+    if (!item.contains("op") || !item["op"].is_string() ||
+        !ParseOpName(item["op"].get<std::string>(), l.typeName, l.op)) {
       ctx.Error(at + "/op", "expected the operation as \"Type.Operation\" or \"Operation\"");
       continue;
     }

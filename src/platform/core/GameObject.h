@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/base/Name.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
+#include "platform/core/Component.h"
 
 namespace picturn {
 
@@ -69,9 +69,7 @@ class GameObject final : public Object {
   // Calls the operation of that name on every component that has one; silently
   // nothing when none has.
   void SendMessage(Name method, const Value& argument = {}) const;
-  void SendMessage(std::string_view method, const Value& argument = {}) const {
-    SendMessage(Name(method), argument);
-  }
+  void SendMessage(std::string_view method, const Value& argument = {}) const { SendMessage(Name(method), argument); }
 
   bool keptAcrossLoads() const { return keep_; }
 

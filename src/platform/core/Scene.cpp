@@ -38,8 +38,7 @@ struct Loader {
   }
 
   void LoadObject(const Json& j, GameObject* parent, const std::string& ptr, int depth = 1) {
-    if (depth > kMaxDepth)
-      return ctx.Error(ptr, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > kMaxDepth) return ctx.Error(ptr, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) return ctx.Error(ptr, Expected("an object", j));
     for (const auto& [key, value] : j.items())
       if (key != "name" && key != "active" && key != "transform" && key != "components" && key != "children")

@@ -24,7 +24,7 @@ void Transform::Describe(TypeBuilder<Transform>& t) {
 float Transform::NormalizeAngle(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;
-  if (r >= 360.0f) r = 0;  // a tiny negative angle rounds up to 360
+  if (r >= 360.0f) r = 0;    // a tiny negative angle rounds up to 360
   return r == 0 ? 0.0f : r;  // no -0
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Transform.h"
 #include "platform/core/Render.h"
+#include "platform/core/Transform.h"
 #include "platform/reflect/Contexts.h"
 
 namespace picturn {
@@ -31,14 +31,14 @@ World::World(WorldOptions options)
     : options_(std::move(options)),
       time_(options_.fixedClock),
       log_(std::make_unique<Log>()),
-      random_(options_.seed ? options_.seed : static_cast<uint64_t>(Time().TickCount()) ^ 0x9e3779b97f4a7c15ull ^
-                                                  reinterpret_cast<uintptr_t>(this)) {
+      random_(options_.seed ? options_.seed
+                            : static_cast<uint64_t>(Time().TickCount()) ^ 0x9e3779b97f4a7c15ull ^
+                                  reinterpret_cast<uintptr_t>(this)) {
   log_->SetConsole(options_.logToConsole);
   log_->SetCapture(options_.captureLog);
   prefs_ = std::make_unique<Prefs>(options_.prefsFile, *log_);
   resources_ = std::make_unique<Resources>(
-      *log_, options_.assetsRoot,
-      [this](const AssetKind& kind, const std::filesystem::path& file, std::string& error) {
+      *log_, options_.assetsRoot, [this](const AssetKind& kind, const std::filesystem::path& file, std::string& error) {
         return kind.load(*this, file, error);
       });
   application_ = std::make_unique<Application>(*log_);
@@ -98,8 +98,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, const TypeInf
   return g;
 }
 
-GameObject* World::CreateUnstarted(std::string name, GameObject* parent, const TypeInfo* transformType,
-                                   bool active) {
+GameObject* World::CreateUnstarted(std::string name, GameObject* parent, const TypeInfo* transformType, bool active) {
   return NewObject(std::move(name), parent, transformType, active);
 }
 
@@ -158,8 +157,8 @@ void World::AwakeAndEnable(Component& c) {
 
 void World::RefreshRunning(Component& c) {
   if (!c.alive()) return;
-  const bool should = c.awoken_ && c.enabled_ && !c.pendingDestroy_ && !c.owner_->destroying_ &&
-                      c.owner_->activeInHierarchy();
+  const bool should =
+      c.awoken_ && c.enabled_ && !c.pendingDestroy_ && !c.owner_->destroying_ && c.owner_->activeInHierarchy();
   if (should && !c.running_) {
     c.running_ = true;
     c.OnEnable();
@@ -391,13 +390,12 @@ bool World::IsInvoking(const Component& target, Name method) const {
 
 void World::RunDelayedCalls() {
   const double now = time_.time() + 1e-6;  // a call due within a microsecond is due
-  const uint64_t before = delayedOrder_;  // calls made by these calls wait for the next frame
+  const uint64_t before = delayedOrder_;   // calls made by these calls wait for the next frame
   for (;;) {
     auto next = delayed_.end();
     for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
       if (it->due > now || it->order >= before) continue;
-      if (next == delayed_.end() || it->due < next->due || (it->due == next->due && it->order < next->order))
-        next = it;
+      if (next == delayed_.end() || it->due < next->due || (it->due == next->due && it->order < next->order)) next = it;
     }
     if (next == delayed_.end()) return;
     const DelayedCall call = *next;

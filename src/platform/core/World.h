@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
 #include "platform/base/Name.h"
 #include "platform/base/ObjectId.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/services/Prefs.h"
@@ -33,7 +33,7 @@ struct WorldOptions {
   uint64_t seed = 0;                // 0: seeded from the clock
   bool fixedClock = false;          // headless runs: tick counts follow game time
   bool logToConsole = true;
-  bool captureLog = false;          // keep log lines in memory for tests
+  bool captureLog = false;  // keep log lines in memory for tests
   // Sound played in game time rather than on the sound card: clips last
   // exactly their length in unscaled time. The game's own window turns it off.
   bool simulatedAudio = true;
@@ -54,8 +54,7 @@ class World {
 
   // ---- scene objects
   // A new active object; a UI object passes RectTransform's type.
-  GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr,
-                               const TypeInfo* transformType = nullptr);
+  GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr, const TypeInfo* transformType = nullptr);
   // A copy of the object and its subtree: reflected fields copied, references
   // that point inside the subtree remapped to the copy.
   GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
@@ -127,8 +126,7 @@ class World {
   void OnTeardown(std::function<void()> action) { teardown_.push_back(std::move(action)); }
 
   // ---- used by scene loading and cloning
-  GameObject* CreateUnstarted(std::string name, GameObject* parent, const TypeInfo* transformType,
-                              bool active);
+  GameObject* CreateUnstarted(std::string name, GameObject* parent, const TypeInfo* transformType, bool active);
   Component* AddUnstarted(GameObject& object, const TypeInfo& type);
   // Creation steps of every component in the subtrees, in file order, then
   // the activation steps of the active ones.

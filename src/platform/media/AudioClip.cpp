@@ -50,16 +50,17 @@ bool OggFileCutShort(const std::filesystem::path& file) {
     std::streamoff body = 0;
     for (int s = 0; s < segments; ++s) body += p[27 + s];
     const std::streamoff end = i + 27 + segments + body;
-    if (end > tail) return true;          // the last page is incomplete
-    if (end < tail) continue;             // "OggS" inside a packet: look further back
-    return (p[5] & 0x04) == 0;            // complete, but not the stream's end
+    if (end > tail) return true;  // the last page is incomplete
+    if (end < tail) continue;     // "OggS" inside a packet: look further back
+    return (p[5] & 0x04) == 0;    // complete, but not the stream's end
   }
   return true;  // no page ends the file
 }
 
 const AssetKind& AudioClip::Kind() {
   static const AssetKind kind{
-      "audio clip", {".ogg", ".wav"},
+      "audio clip",
+      {".ogg", ".wav"},
       [](World& world, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         const std::shared_ptr<MixerSession>& session = world.Get<AudioDevice>().session();
         if (!session) {

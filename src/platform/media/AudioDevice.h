@@ -91,7 +91,7 @@ class AudioDevice final : public WorldService {
     bool loop = false;
     bool paused = false;
     double length = 0;
-    double start = 0;     // unscaled game time the clip started, moved on by pauses
+    double start = 0;  // unscaled game time the clip started, moved on by pauses
     double pausedAt = 0;
   };
   double Now() const;

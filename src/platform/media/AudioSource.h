@@ -27,8 +27,8 @@ class AudioSource : public Component {
   ~AudioSource() override;
 
   std::shared_ptr<AudioClip> clip;
-  float volume = 1.0f;      // 0 to 1; a change takes effect within the frame
-  bool loop = false;        // read when the clip starts
+  float volume = 1.0f;  // 0 to 1; a change takes effect within the frame
+  bool loop = false;    // read when the clip starts
   bool mute = false;
   bool playOnAwake = true;  // plays on every activation
   AudioCategory category = AudioCategory::Sound;

@@ -36,7 +36,8 @@ bool InBounds(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t
 
 const AssetKind& Texture::Kind() {
   static const AssetKind kind{
-      "texture", {".png", ".jpg", ".jpeg", ".rendertexture"},
+      "texture",
+      {".png", ".jpg", ".jpeg", ".rendertexture"},
       [](World& world, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         if (file.extension() == ".rendertexture") {
           // The same object the video player draws into, not a copy.
@@ -60,7 +61,8 @@ const AssetKind& Texture::Kind() {
 }
 
 Texture::Texture(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {}
 
 Texture::~Texture() { ReleaseGpu(); }
@@ -78,8 +80,8 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string&
     return nullptr;
   }
   if (surface->w > kMaxSide || surface->h > kMaxSide) {
-    error = "the picture is " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
-            ", larger than " + std::to_string(kMaxSide) + " on a side";
+    error = "the picture is " + std::to_string(surface->w) + " x " + std::to_string(surface->h) + ", larger than " +
+            std::to_string(kMaxSide) + " on a side";
     return nullptr;
   }
   // The two formats PNG pictures come in are copied straight into place,
@@ -167,8 +169,7 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     for (int top = 0; top < height_; top += band) {
       const int rows = std::min(band, height_ - top);
       for (int r = 0; r < rows; ++r)  // screen row top + r is stored row height_ - 1 - (top + r)
-        std::memcpy(&flipped[size_t(r) * width_], &pixels_[size_t(height_ - 1 - top - r) * width_],
-                    size_t(width_) * 4);
+        std::memcpy(&flipped[size_t(r) * width_], &pixels_[size_t(height_ - 1 - top - r) * width_], size_t(width_) * 4);
       const SDL_Rect area{0, top, width_, rows};
       SDL_UpdateTexture(gpu_, &area, flipped.data(), width_ * 4);
     }
@@ -180,7 +181,8 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
 
 const AssetKind& RenderTexture::Kind() {
   static const AssetKind kind{
-      "render texture", {".rendertexture"},
+      "render texture",
+      {".rendertexture"},
       [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         std::ifstream in(file, std::ios::binary);
         const Json j = Json::parse(in, nullptr, false);

@@ -6,7 +6,8 @@ namespace picturn {
 
 const AssetKind& VideoClip::Kind() {
   static const AssetKind kind{
-      "video clip", {".webm", ".mp4", ".ogv"},
+      "video clip",
+      {".webm", ".mp4", ".ogv"},
       [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         std::unique_ptr<VideoDecoder> d = VideoDecoder::Open(file, error);
         if (!d) return nullptr;

@@ -22,8 +22,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
   const AVCodec* decoder = nullptr;
   d->stream_ = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (d->stream_ < 0 || !decoder) {
-    error = d->stream_ == AVERROR_DECODER_NOT_FOUND ? "FFmpeg has no decoder for its pictures"
-                                                     : "it has no picture track";
+    error =
+        d->stream_ == AVERROR_DECODER_NOT_FOUND ? "FFmpeg has no decoder for its pictures" : "it has no picture track";
     return nullptr;
   }
   AVStream* stream = raw->streams[d->stream_];
@@ -105,9 +105,8 @@ bool VideoDecoder::CopyTo(Texture& target, std::string& error) {
     error = "there is no picture to show";
     return false;
   }
-  scaler_.reset(sws_getCachedContext(scaler_.release(), frame_->width, frame_->height,
-                                     AVPixelFormat(frame_->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                     nullptr, nullptr, nullptr));
+  scaler_.reset(sws_getCachedContext(scaler_.release(), frame_->width, frame_->height, AVPixelFormat(frame_->format), w,
+                                     h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!scaler_) {
     error = "its pictures cannot be converted";
     return false;
@@ -122,10 +121,10 @@ bool VideoDecoder::CopyTo(Texture& target, std::string& error) {
 }
 
 bool VideoDecoder::Rewind(std::string& error) {
-  const int rc = av_seek_frame(format_.get(), stream_, format_->streams[stream_]->start_time != AV_NOPTS_VALUE
-                                                           ? format_->streams[stream_]->start_time
-                                                           : 0,
-                               AVSEEK_FLAG_BACKWARD);
+  const int rc =
+      av_seek_frame(format_.get(), stream_,
+                    format_->streams[stream_]->start_time != AV_NOPTS_VALUE ? format_->streams[stream_]->start_time : 0,
+                    AVSEEK_FLAG_BACKWARD);
   if (rc < 0) {
     error = "it cannot go back to its start (" + ffmpeg::ErrorText(rc) + ")";
     return false;

@@ -37,8 +37,7 @@ bool VideoPlayer::OpenDecoder() {
   std::string error;
   decoder_ = VideoDecoder::Open(clip->file(), error);
   if (!decoder_) {
-    gameObject().world().log().Errorf("video \"{}\": {} does not open: {}", clip->path(), clip->file().string(),
-                                      error);
+    gameObject().world().log().Errorf("video \"{}\": {} does not open: {}", clip->path(), clip->file().string(), error);
     return false;
   }
   return true;
@@ -89,8 +88,7 @@ void VideoPlayer::Finish() {
 }
 
 void VideoPlayer::Fail(const std::string& what) {
-  gameObject().world().log().Errorf("video \"{}\": {}; it stops at picture {}", clip ? clip->path() : "",
-                                    what, frame_);
+  gameObject().world().log().Errorf("video \"{}\": {}; it stops at picture {}", clip ? clip->path() : "", what, frame_);
   decoder_.reset();
   openClip_.reset();
   Stop();

@@ -58,11 +58,11 @@ class VideoPlayer : public Component {
   bool playing_ = false;
   bool paused_ = false;
   bool justStarted_ = false;
-  bool pending_ = false;       // a decoded picture waits for its time
+  bool pending_ = false;  // a decoded picture waits for its time
   bool atEnd_ = false;
   bool needsRewind_ = false;
   double playTime_ = 0;
-  double lastTime_ = 0;        // time of the picture last shown
+  double lastTime_ = 0;  // time of the picture last shown
   int32_t frame_ = -1;
 };
 

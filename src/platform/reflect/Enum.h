@@ -14,13 +14,13 @@ struct EnumMember {
 template <class E>
 struct EnumInfo;  // static std::span<const EnumMember> Members();
 
-#define PICTURN_ENUM(E, ...)                                               \
-  template <>                                                              \
-  struct picturn::EnumInfo<E> {                                            \
-    static std::span<const picturn::EnumMember> Members() {                \
-      static const picturn::EnumMember members[] = {__VA_ARGS__};          \
-      return members;                                                      \
-    }                                                                      \
+#define PICTURN_ENUM(E, ...)                                      \
+  template <>                                                     \
+  struct picturn::EnumInfo<E> {                                   \
+    static std::span<const picturn::EnumMember> Members() {       \
+      static const picturn::EnumMember members[] = {__VA_ARGS__}; \
+      return members;                                             \
+    }                                                             \
   };
 
 }  // namespace picturn

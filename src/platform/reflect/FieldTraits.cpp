@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-
 namespace picturn {
 
 void LoadContext::Error(const std::string& pointer, const std::string& message) {

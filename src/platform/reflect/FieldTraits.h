@@ -35,16 +35,16 @@ std::string Expected(std::string_view what, const Json& got);
 template <class T, class Enable = void>
 struct FieldTraits;
 
-#define PICTURN_SIMPLE_TRAITS(T, KIND, CHECK)                                              \
-  template <>                                                                               \
-  struct FieldTraits<T> {                                                                   \
-    static std::string Kind() { return KIND; }                                              \
-    static void Load(T& out, const Json& j, LoadContext& ctx, const std::string& ptr) {     \
-      if (!(CHECK)) return ctx.Error(ptr, Expected(KIND, j));                               \
-      out = j.get<T>();                                                                     \
-    }                                                                                       \
-    static Json Dump(const T& v, DumpContext&) { return v; }                                \
-    static void Copy(T& dst, const T& src, CloneContext&) { dst = src; }                    \
+#define PICTURN_SIMPLE_TRAITS(T, KIND, CHECK)                                           \
+  template <>                                                                           \
+  struct FieldTraits<T> {                                                               \
+    static std::string Kind() { return KIND; }                                          \
+    static void Load(T& out, const Json& j, LoadContext& ctx, const std::string& ptr) { \
+      if (!(CHECK)) return ctx.Error(ptr, Expected(KIND, j));                           \
+      out = j.get<T>();                                                                 \
+    }                                                                                   \
+    static Json Dump(const T& v, DumpContext&) { return v; }                            \
+    static void Copy(T& dst, const T& src, CloneContext&) { dst = src; }                \
   };
 
 PICTURN_SIMPLE_TRAITS(bool, "a bool", j.is_boolean())
@@ -116,8 +116,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   }
   static void Load(E& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
     for (const EnumMember& m : EnumInfo<E>::Members()) {
-      if ((j.is_string() && j.get<std::string>() == m.name) ||
-          (j.is_number_integer() && j.get<int64_t>() == m.value)) {
+      if ((j.is_string() && j.get<std::string>() == m.name) || (j.is_number_integer() && j.get<int64_t>() == m.value)) {
         out = static_cast<E>(m.value);
         return;
       }
@@ -265,7 +264,9 @@ struct FieldTraits<Event> {
 template <class R>
 class RecordBuilder;
 template <class R>
-concept Record = requires(RecordBuilder<R>& b) { R::DescribeRecord(b); };
+concept Record = requires(RecordBuilder<R>& b) {
+  R::DescribeRecord(b);
+};
 
 template <class R>
 class RecordBuilder {

@@ -78,15 +78,15 @@ struct ArgTraits<GameObject*> {
     return true;
   }
 };
-#define PICTURN_PLAIN_ARG(T, KIND)                                  \
-  template <>                                                       \
-  struct ArgTraits<T> {                                             \
-    static constexpr ArgKind kind = KIND;                           \
-    static bool From(const Object&, const Value& v, T& out) {       \
-      if (!v.is<T>()) return false;                                 \
-      out = v.get<T>();                                             \
-      return true;                                                  \
-    }                                                               \
+#define PICTURN_PLAIN_ARG(T, KIND)                            \
+  template <>                                                 \
+  struct ArgTraits<T> {                                       \
+    static constexpr ArgKind kind = KIND;                     \
+    static bool From(const Object&, const Value& v, T& out) { \
+      if (!v.is<T>()) return false;                           \
+      out = v.get<T>();                                       \
+      return true;                                            \
+    }                                                         \
   };
 PICTURN_PLAIN_ARG(glm::vec2, ArgKind::Vector2)
 PICTURN_PLAIN_ARG(glm::vec3, ArgKind::Vector3)
@@ -129,41 +129,37 @@ class TypeBuilder {
 
   // A field read and written directly; the member may be declared in a base class.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Field(const char* name, M C::*member);
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member);
   // A field set through a setter, where a change must have an effect.
   template <class M, class G, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Property(const char* name, G (C::*getter)() const, void (C::*setter)(M));
+  requires std::is_base_of_v<C, T> TypeBuilder& Property(const char* name, G (C::*getter)() const,
+                                                         void (C::*setter)(M));
 
   // An operation callable by name: no argument, or one argument, a member
   // function of the type or of a base class.
   template <class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Op(const char* name, void (C::*method)()) {
-    return Add<void>(name, [method](T& self) { (self.*method)(); }, Value());
+  requires std::is_base_of_v<C, T> TypeBuilder& Op(const char* name, void (C::*method)()) {
+    return Add<void>(
+        name, [method](T& self) { (self.*method)(); }, Value());
   }
   template <class C, class P>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& Op(const char* name, void (C::*method)(P)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& Op(const char* name, void (C::*method)(P)) {
     return AddMember(name, method, Value());
   }
   // The same with a default, used when a binding or a script calls it bare:
   // .Op("PlayTween", &UIAlphaTween::PlayTween, false)
   template <class C, class P, class D>
-    requires std::is_base_of_v<C, T> && std::is_constructible_v<std::remove_cvref_t<P>, D>
-  TypeBuilder& Op(const char* name, void (C::*method)(P), D defaultArg) {
+  requires std::is_base_of_v<C, T> && std::is_constructible_v<std::remove_cvref_t<P>, D> TypeBuilder& Op(
+      const char* name, void (C::*method)(P), D defaultArg) {
     return AddMember(name, method, Value(std::remove_cvref_t<P>(defaultArg)));
   }
   // An operation written as a lambda or free function: void(T&) or void(T&, P).
   template <class F>
-    requires(!std::is_member_function_pointer_v<F>)
-  TypeBuilder& Op(const char* name, F fn) {
+  requires(!std::is_member_function_pointer_v<F>) TypeBuilder& Op(const char* name, F fn) {
     return Add<typename CallableArg<std::decay_t<F>>::Arg>(name, std::move(fn), Value());
   }
   template <class F, class D>
-    requires(!std::is_member_function_pointer_v<F>)
-  TypeBuilder& Op(const char* name, F fn, D defaultArg) {
+  requires(!std::is_member_function_pointer_v<F>) TypeBuilder& Op(const char* name, F fn, D defaultArg) {
     using A = typename CallableArg<std::decay_t<F>>::Arg;
     static_assert(!std::is_void_v<A>, "an operation without argument takes no default");
     return Add<A>(name, std::move(fn), Value(A(defaultArg)));
@@ -173,7 +169,8 @@ class TypeBuilder {
   template <class C, class P>
   TypeBuilder& AddMember(const char* name, void (C::*method)(P), Value defaultArg) {
     using A = std::remove_cvref_t<P>;
-    Add<A>(name, [method](T& self, A arg) { (self.*method)(arg); }, std::move(defaultArg));
+    Add<A>(
+        name, [method](T& self, A arg) { (self.*method)(arg); }, std::move(defaultArg));
     if constexpr (std::is_same_v<A, float>) {
       // The tween engine's fast path: a plain call with no Value on the way.
       OpInfo& op = info_.ops.back();
@@ -251,8 +248,7 @@ const TypeInfo& BuildType(const char* name) {
     info.fields = parent.fields;
     info.ops = parent.ops;
   }
-  if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
-                std::is_default_constructible_v<T>)
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.create = [] { return std::unique_ptr<Component>(new T()); };
   TypeBuilder<T> builder(info);
   T::Describe(builder);
@@ -263,20 +259,20 @@ const TypeInfo& BuildType(const char* name) {
 
 }  // namespace picturn
 
-#define PICTURN_TYPE(Class, Parent)                                     \
- public:                                                                \
-  using Super = Parent;                                                 \
-  static const ::picturn::TypeInfo& StaticType();                       \
+#define PICTURN_TYPE(Class, Parent)                                         \
+ public:                                                                    \
+  using Super = Parent;                                                     \
+  static const ::picturn::TypeInfo& StaticType();                           \
   const ::picturn::TypeInfo& type() const override { return StaticType(); } \
-  static void Describe(::picturn::TypeBuilder<Class>& type);            \
-                                                                        \
+  static void Describe(::picturn::TypeBuilder<Class>& type);                \
+                                                                            \
  private:
 
-#define PICTURN_REGISTER(Class)                                           \
-  const ::picturn::TypeInfo& Class::StaticType() {                        \
-    static const ::picturn::TypeInfo& info = ::picturn::BuildType<Class>(#Class); \
-    return info;                                                          \
-  }                                                                       \
-  namespace {                                                             \
+#define PICTURN_REGISTER(Class)                                                         \
+  const ::picturn::TypeInfo& Class::StaticType() {                                      \
+    static const ::picturn::TypeInfo& info = ::picturn::BuildType<Class>(#Class);       \
+    return info;                                                                        \
+  }                                                                                     \
+  namespace {                                                                           \
   [[maybe_unused]] const bool picturn_registered_##Class = (Class::StaticType(), true); \
   }

@@ -7,8 +7,8 @@ namespace picturn {
 
 template <class T>
 template <class M, class C>
-  requires std::is_base_of_v<C, T>
-TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member) {
+requires std::is_base_of_v<C, T> TypeBuilder<T>
+&TypeBuilder<T>::Field(const char* name, M C::*member) {
   FieldInfo f;
   f.name = name;
   f.kind = FieldTraits<M>::Kind();
@@ -27,8 +27,8 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member) {
 
 template <class T>
 template <class M, class G, class C>
-  requires std::is_base_of_v<C, T>
-TypeBuilder<T>& TypeBuilder<T>::Property(const char* name, G (C::*getter)() const, void (C::*setter)(M)) {
+requires std::is_base_of_v<C, T> TypeBuilder<T>
+&TypeBuilder<T>::Property(const char* name, G (C::*getter)() const, void (C::*setter)(M)) {
   using V = std::remove_cvref_t<M>;
   FieldInfo f;
   f.name = name;

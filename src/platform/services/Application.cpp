@@ -11,9 +11,7 @@ namespace picturn {
 
 Application::Application(Log& log) : log_(log) {}
 
-void Application::SetOpenUrlHook(std::function<void(std::string_view)> hook) {
-  openUrlHook_ = std::move(hook);
-}
+void Application::SetOpenUrlHook(std::function<void(std::string_view)> hook) { openUrlHook_ = std::move(hook); }
 
 void Application::OpenURL(std::string_view url) {
   if (openUrlHook_) {

@@ -7,8 +7,7 @@ namespace picturn {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> MakeLogger(const char* name, spdlog::sink_ptr sink,
-                                           const char* pattern) {
+std::shared_ptr<spdlog::logger> MakeLogger(const char* name, spdlog::sink_ptr sink, const char* pattern) {
   auto logger = std::make_shared<spdlog::logger>(name, std::move(sink));
   logger->set_pattern(pattern);
   logger->set_level(spdlog::level::trace);
@@ -21,12 +20,9 @@ std::shared_ptr<spdlog::logger> MakeLogger(const char* name, spdlog::sink_ptr si
 }  // namespace
 
 Log::Log()
-    : debugLogger_(MakeLogger("debug", std::make_shared<spdlog::sinks::stdout_sink_mt>(),
-                              "[debug] %v")),
-      warningLogger_(MakeLogger("warning", std::make_shared<spdlog::sinks::stderr_sink_mt>(),
-                                "[warning] %v")),
-      errorLogger_(MakeLogger("error", std::make_shared<spdlog::sinks::stderr_sink_mt>(),
-                              "[error] %v")) {}
+    : debugLogger_(MakeLogger("debug", std::make_shared<spdlog::sinks::stdout_sink_mt>(), "[debug] %v")),
+      warningLogger_(MakeLogger("warning", std::make_shared<spdlog::sinks::stderr_sink_mt>(), "[warning] %v")),
+      errorLogger_(MakeLogger("error", std::make_shared<spdlog::sinks::stderr_sink_mt>(), "[error] %v")) {}
 
 Log::~Log() = default;
 

@@ -83,8 +83,7 @@ bool IsUtf8(std::string_view s) {
 // U+FFFD, the same replacement the JSON writer makes.
 std::string ToUtf8(std::string_view s) {
   if (IsUtf8(s)) return std::string(s);
-  return json::parse(json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace))
-      .get<std::string>();
+  return json::parse(json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
 }
 
 enum class ReadResult { kOk, kMissing, kFailed };
@@ -172,8 +171,7 @@ Prefs::Prefs(std::filesystem::path file, Log& log) : path_(std::move(file)), log
     Load();
   } catch (const std::exception& e) {
     values_.clear();
-    log_.Errorf("Preferences {}: could not be read ({}); starting with empty preferences",
-                path_.string(), e.what());
+    log_.Errorf("Preferences {}: could not be read ({}); starting with empty preferences", path_.string(), e.what());
   } catch (...) {
     values_.clear();
   }
@@ -223,14 +221,12 @@ void Prefs::Load() {
   std::string bytes;
   int error = 0;
   switch (ReadWholeFile(path_, bytes, error)) {
-    case ReadResult::kMissing:
-      return;
+    case ReadResult::kMissing: return;
     case ReadResult::kFailed:
-      log_.Errorf("Preferences {}: could not be read ({}); starting with empty preferences",
-                  path_.string(), ErrnoText(error));
+      log_.Errorf("Preferences {}: could not be read ({}); starting with empty preferences", path_.string(),
+                  ErrnoText(error));
       return;
-    case ReadResult::kOk:
-      break;
+    case ReadResult::kOk: break;
   }
 
   std::string reason;
@@ -258,11 +254,12 @@ void Prefs::Load() {
   std::error_code ec;
   fs::rename(path_, broken, ec);
   if (ec) {
-    log_.Errorf("Preferences {} are broken ({}) and could not be moved aside to {} ({}); starting with empty preferences",
-                path_.string(), reason, broken.string(), ec.message());
+    log_.Errorf(
+        "Preferences {} are broken ({}) and could not be moved aside to {} ({}); starting with empty preferences",
+        path_.string(), reason, broken.string(), ec.message());
   } else {
-    log_.Errorf("Preferences {} are broken ({}); moved aside to {}; starting with empty preferences",
-                path_.string(), reason, broken.string());
+    log_.Errorf("Preferences {} are broken ({}); moved aside to {}; starting with empty preferences", path_.string(),
+                reason, broken.string());
   }
 }
 
@@ -314,7 +311,7 @@ bool Prefs::Save() {
 #ifdef __EMSCRIPTEN__
     // The file lives in memory until the page copies it into the browser's storage.
     EM_ASM({
-      if (typeof Module.picturnPersist === 'function') Module.picturnPersist();
+      if (typeof Module.picturnPersist == = 'function') Module.picturnPersist();
     });
 #endif
     return true;

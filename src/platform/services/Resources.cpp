@@ -11,7 +11,8 @@ namespace picturn {
 
 const AssetKind& TextAsset::Kind() {
   static const AssetKind kind{
-      "text", {".txt", ".json", ".md", ".csv", ".tsv", ".xml", ".bytes"},
+      "text",
+      {".txt", ".json", ".md", ".csv", ".tsv", ".xml", ".bytes"},
       [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
@@ -66,8 +67,9 @@ std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view pa
   // A file there but closed to the game is said so, not blamed on its contents.
   errno = 0;
   if (!std::ifstream(file, std::ios::binary)) {
-    Report(kind, path, fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
-                errno ? std::strerror(errno) : "it cannot be opened"));
+    Report(kind, path,
+           fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+                       errno ? std::strerror(errno) : "it cannot be opened"));
     return {};
   }
   return file;
@@ -86,8 +88,9 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   std::string error;
   std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {
-    Report(kind, path, fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
-                        error.empty() ? "unknown reason" : error));
+    Report(kind, path,
+           fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+                       error.empty() ? "unknown reason" : error));
     return nullptr;
   }
   asset->SetPath(std::string(path));

@@ -21,8 +21,8 @@ class Resources final : public AssetSource {
  public:
   // Turns a located file into an asset of its kind; the World gives each kind's
   // loader what it needs (the audio device, the renderer) without this knowing it.
-  using Loader = std::function<std::shared_ptr<Asset>(const AssetKind&, const std::filesystem::path& file,
-                                                      std::string& error)>;
+  using Loader =
+      std::function<std::shared_ptr<Asset>(const AssetKind&, const std::filesystem::path& file, std::string& error)>;
   Resources(Log& log, std::filesystem::path root, Loader loader);
 
   const std::filesystem::path& root() const { return root_; }

@@ -36,8 +36,8 @@ TweenArgs MakeTweenArgs(std::span<const Value> items) {
     const std::string* key = items[i].getIf<std::string>();
     if (!key) {
       assert(!"a tween argument key must be a string");
-      args.AddProblem(fmt::format("item {} is a {}, not a key: its pair is dropped", i,
-                                  ValueKindName(items[i].kind())));
+      args.AddProblem(
+          fmt::format("item {} is a {}, not a key: its pair is dropped", i, ValueKindName(items[i].kind())));
       continue;
     }
     args.Set(*key, items[i + 1]);

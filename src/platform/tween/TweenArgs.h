@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/GameObject.h"
 #include "platform/base/Value.h"
+#include "platform/core/GameObject.h"
 
 namespace picturn {
 

@@ -39,14 +39,11 @@ bool ReadAnimated(const Value& v, ValueKind& kind, float out[4]) {
       out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
-void Store(float out[4], const glm::vec3& v) {
-  out[0] = v.x, out[1] = v.y, out[2] = v.z, out[3] = 0;
-}
+void Store(float out[4], const glm::vec3& v) { out[0] = v.x, out[1] = v.y, out[2] = v.z, out[3] = 0; }
 
 glm::vec3 Vec3(const float v[4]) { return {v[0], v[1], v[2]}; }
 
@@ -68,11 +65,9 @@ TweenEngine::TweenEngine(World& world) : world_(world) {
 
 // ---- starting
 
-bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const char* operation, Hot& hot,
-                             Cold& cold) {
+bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const char* operation, Hot& hot, Cold& cold) {
   if (!object.alive()) return false;
-  if (!args.problem().empty())
-    world_.log().Errorf("{} on {}: {}", operation, object.Path(), args.problem());
+  if (!args.problem().empty()) world_.log().Errorf("{} on {}: {}", operation, object.Path(), args.problem());
   auto number = [&](const char* key, float fallback) {
     const Value* v = args.Find(key);
     if (!v) return fallback;
@@ -125,8 +120,8 @@ bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const ch
     if (const Value* t = args.Find(targetKey)) {
       const ObjectValue* ref = t->getIf<ObjectValue>();
       if (!ref) {
-        world_.log().Errorf("{} on {}: \"{}\" wants a scene object, got a {}", operation, object.Path(),
-                            targetKey, ValueKindName(t->kind()));
+        world_.log().Errorf("{} on {}: \"{}\" wants a scene object, got a {}", operation, object.Path(), targetKey,
+                            ValueKindName(t->kind()));
         return;
       }
       target = dynamic_cast<GameObject*>(world_.Lookup(ref->id));
@@ -190,9 +185,10 @@ void TweenEngine::ValueTo(GameObject& object, const TweenArgs& args) {
   ValueKind fromKind = ValueKind::None, toKind = ValueKind::None;
   if (!from || !to || !ReadAnimated(*from, fromKind, cold.start) || !ReadAnimated(*to, toKind, cold.end) ||
       fromKind != toKind) {
-    world_.log().Errorf("value tween on {}: \"from\" and \"to\" must be two numbers, vector2s, vector3s or "
-                        "colours of one kind",
-                        object.Path());
+    world_.log().Errorf(
+        "value tween on {}: \"from\" and \"to\" must be two numbers, vector2s, vector3s or "
+        "colours of one kind",
+        object.Path());
     return;
   }
   hot.kind = Kind::Value;
@@ -219,8 +215,12 @@ void TweenEngine::RotateTo(GameObject& object, const TweenArgs& args) {
   Add(object, hot, std::move(cold));
 }
 
-void TweenEngine::ShakePosition(GameObject& object, const TweenArgs& args) { StartShake(object, args, Kind::ShakePosition); }
-void TweenEngine::ShakeRotation(GameObject& object, const TweenArgs& args) { StartShake(object, args, Kind::ShakeRotation); }
+void TweenEngine::ShakePosition(GameObject& object, const TweenArgs& args) {
+  StartShake(object, args, Kind::ShakePosition);
+}
+void TweenEngine::ShakeRotation(GameObject& object, const TweenArgs& args) {
+  StartShake(object, args, Kind::ShakeRotation);
+}
 void TweenEngine::ShakeScale(GameObject& object, const TweenArgs& args) { StartShake(object, args, Kind::ShakeScale); }
 
 void TweenEngine::StartShake(GameObject& object, const TweenArgs& args, Kind kind) {
@@ -351,7 +351,8 @@ void TweenEngine::EaseByCurve(float scaled, float real) {
     if (eased_[i].valid) byCurve_[next[static_cast<size_t>(eased_[i].curve)]++] = i;
   static constexpr auto kTable = []<int... C>(std::integer_sequence<int, C...>) {
     return std::array<void (*)(const uint32_t*, size_t, Eased*), sizeof...(C)>{&TweenEngine::EaseAll<C>...};
-  }(std::make_integer_sequence<int, kEaseCurveCount>());
+  }
+  (std::make_integer_sequence<int, kEaseCurveCount>());
   for (int c = 0; c < kEaseCurveCount; ++c)
     if (start[c + 1] > start[c]) kTable[size_t(c)](byCurve_.data() + start[c], start[c + 1] - start[c], eased_.data());
 }
@@ -482,14 +483,9 @@ void TweenEngine::Apply(uint32_t i, float progress) {
   if (!object) return Kill(i);
   Hot& h = hot_[i];
   switch (h.kind) {
-    case Kind::Value:
-      Deliver(i, cold_[i].startCount, cold_[i].updateCount, CurrentValue(i, h.value));
-      return;
-    case Kind::Rotate:
-      object->transform().SetEulerAngles(Vec3(h.value));
-      return;
-    default:
-      break;
+    case Kind::Value: Deliver(i, cold_[i].startCount, cold_[i].updateCount, CurrentValue(i, h.value)); return;
+    case Kind::Rotate: object->transform().SetEulerAngles(Vec3(h.value)); return;
+    default: break;
   }
   // A shake: a fresh random jolt each frame, shrinking to nothing at the end.
   Random& random = world_.random();

@@ -47,7 +47,7 @@ class TweenEngine final : public WorldService {
   // One frame: advances every tween and delivers its callbacks.
   void Update();
 
-  size_t tweenCount() const;                     // running or paused
+  size_t tweenCount() const;  // running or paused
   size_t TweenCount(const GameObject& object) const;
 
  private:
@@ -56,11 +56,11 @@ class TweenEngine final : public WorldService {
   enum Flag : uint8_t {
     kDead = 1,
     kPaused = 2,
-    kFresh = 4,       // started this frame: its time counts from the next
-    kWaiting = 8,     // waiting out the delay before a run
-    kRealTime = 16,   // unaffected by the time scale
-    kApplies = 32,    // each value goes somewhere: receivers, a transform
-    kBackward = 64,   // the "from"-bound half of a ping-pong
+    kFresh = 4,          // started this frame: its time counts from the next
+    kWaiting = 8,        // waiting out the delay before a run
+    kRealTime = 16,      // unaffected by the time scale
+    kApplies = 32,       // each value goes somewhere: receivers, a transform
+    kBackward = 64,      // the "from"-bound half of a ping-pong
     kOneReceiver = 128,  // one update receiver, on the tweened object: the walk calls it itself
   };
   static constexpr uint32_t kNone = UINT32_MAX;

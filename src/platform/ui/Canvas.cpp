@@ -24,8 +24,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
 
 void Canvas::Awake() {
   if (!dynamic_cast<RectTransform*>(&transform()))
-    world().log().Errorf("Canvas on {}: the object needs a RectTransform to lay out its elements",
-                         gameObject().Path());
+    world().log().Errorf("Canvas on {}: the object needs a RectTransform to lay out its elements", gameObject().Path());
   // Laid out for the screen at once, so that the elements' scene positions
   // are already right when the components below are created.
   const Screen& screen = world().Get<Screen>();
@@ -34,8 +33,8 @@ void Canvas::Awake() {
 
 void Canvas::SetReferenceResolution(const glm::vec2& r) {
   if (!(r.x > 0 && r.y > 0)) {
-    world().log().Errorf("Canvas on {}: a reference resolution of {} x {} is kept at {} x {}", gameObject().Path(),
-                         r.x, r.y, referenceResolution_.x, referenceResolution_.y);
+    world().log().Errorf("Canvas on {}: a reference resolution of {} x {} is kept at {} x {}", gameObject().Path(), r.x,
+                         r.y, referenceResolution_.x, referenceResolution_.y);
     return;
   }
   referenceResolution_ = r;

@@ -4,8 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -128,7 +128,9 @@ void EventSystem::Grabbed(const SDL_Event& e, glm::vec2 size) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:
-      grab_->OnGrabbedPointer(e.type == SDL_FINGERDOWN ? Phase::Down : e.type == SDL_FINGERUP ? Phase::Up : Phase::Move,
+      grab_->OnGrabbedPointer(e.type == SDL_FINGERDOWN ? Phase::Down
+                              : e.type == SDL_FINGERUP ? Phase::Up
+                                                       : Phase::Move,
                               {e.tfinger.x * size.x, e.tfinger.y * size.y});
       break;
     case SDL_KEYDOWN:
@@ -240,8 +242,7 @@ void EventSystem::Press(glm::vec2 at) {
   // A press anywhere but on the selected element ends its editing.
   if (selected_ && selected_.get() != handler) SetSelected(nullptr);
   pressed_ = Ref<Component>(handler);
-  if (auto* h = dynamic_cast<PointerHandler*>(handler))
-    h->OnPointerDown({at, at, fromFinger_ ? int64_t(finger_) : -1});
+  if (auto* h = dynamic_cast<PointerHandler*>(handler)) h->OnPointerDown({at, at, fromFinger_ ? int64_t(finger_) : -1});
 }
 
 void EventSystem::Release(glm::vec2 at) {

@@ -4,8 +4,8 @@
 // pixel size. The game's face is Comic Neue; a family that
 // is not installed falls back to DejaVu Sans, with one error-log line.
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 

@@ -47,8 +47,9 @@ std::string InputField::Admit(std::string_view typed, const std::string& current
     if (characterLimit > 0 && count >= size_t(characterLimit)) break;
     const char c = clean[i];
     const bool atStart = current.empty() && out.empty();
-    const bool ok = c != '\n' && c != '\r' &&
-                    (contentType == InputContentType::Standard || (n == 1 && ((c >= '0' && c <= '9') || (c == '-' && atStart))));
+    const bool ok =
+        c != '\n' && c != '\r' &&
+        (contentType == InputContentType::Standard || (n == 1 && ((c >= '0' && c <= '9') || (c == '-' && atStart))));
     if (ok) {
       out.append(clean, i, n);
       ++count;

@@ -33,8 +33,8 @@ void RawImage::Render(RenderContext& context) {
   const double i0 = std::floor(double(uv.x)), i1 = std::ceil(double(uv.x) + uv.width);
   const double j0 = std::floor(double(uv.y)), j1 = std::ceil(double(uv.y) + uv.height);
   if ((i1 - i0) * (j1 - j0) > kMaxTiles) {
-    world().log().Errorf("RawImage on {}: a texture rectangle {} x {} repeats too often to draw",
-                         gameObject().Path(), uv.width, uv.height);
+    world().log().Errorf("RawImage on {}: a texture rectangle {} x {} repeats too often to draw", gameObject().Path(),
+                         uv.width, uv.height);
     return;
   }
   SDL_Texture* tex = texture->GetSdlTexture(context.renderer);

@@ -5,8 +5,8 @@
 // kept here, apart from any drawing.
 #include "platform/base/Color.h"
 #include "platform/base/Event.h"
-#include "platform/core/Component.h"
 #include "platform/base/Ref.h"
+#include "platform/core/Component.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace picturn {

@@ -21,14 +21,14 @@ struct NamedColor {
   Color color;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"black", Color::FromBytes(0, 0, 0)},        {"white", Color::FromBytes(255, 255, 255)},
-    {"red", Color::FromBytes(255, 0, 0)},        {"green", Color::FromBytes(0, 128, 0)},
-    {"lime", Color::FromBytes(0, 255, 0)},       {"blue", Color::FromBytes(0, 0, 255)},
-    {"yellow", Color::FromBytes(255, 255, 0)},   {"cyan", Color::FromBytes(0, 255, 255)},
-    {"magenta", Color::FromBytes(255, 0, 255)},  {"orange", Color::FromBytes(255, 165, 0)},
-    {"purple", Color::FromBytes(128, 0, 128)},   {"brown", Color::FromBytes(165, 42, 42)},
-    {"grey", Color::FromBytes(128, 128, 128)},   {"gray", Color::FromBytes(128, 128, 128)},
-    {"navy", Color::FromBytes(0, 0, 128)},       {"pink", Color::FromBytes(255, 192, 203)},
+    {"black", Color::FromBytes(0, 0, 0)},       {"white", Color::FromBytes(255, 255, 255)},
+    {"red", Color::FromBytes(255, 0, 0)},       {"green", Color::FromBytes(0, 128, 0)},
+    {"lime", Color::FromBytes(0, 255, 0)},      {"blue", Color::FromBytes(0, 0, 255)},
+    {"yellow", Color::FromBytes(255, 255, 0)},  {"cyan", Color::FromBytes(0, 255, 255)},
+    {"magenta", Color::FromBytes(255, 0, 255)}, {"orange", Color::FromBytes(255, 165, 0)},
+    {"purple", Color::FromBytes(128, 0, 128)},  {"brown", Color::FromBytes(165, 42, 42)},
+    {"grey", Color::FromBytes(128, 128, 128)},  {"gray", Color::FromBytes(128, 128, 128)},
+    {"navy", Color::FromBytes(0, 0, 128)},      {"pink", Color::FromBytes(255, 192, 203)},
 };
 
 bool ParseTagColor(std::string_view v, Color& out) {
@@ -154,8 +154,8 @@ std::string SanitizeUtf8(std::string_view s) {
       else cp = (cp << 6) | (d & 0x3F);
     }
     // Overlong forms, surrogates and code points beyond Unicode are broken too.
-    if (good && ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                 (cp >= 0xD800 && cp <= 0xDFFF)))
+    if (good &&
+        ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)))
       good = false;
     if (good) {
       out.append(s.substr(i, n));

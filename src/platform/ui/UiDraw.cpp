@@ -135,8 +135,7 @@ class MeshBuilder {
  private:
   void Fan(const Polygon& poly, SDL_Color color) {
     const int base = int(vertices_.size());
-    for (const ClipVertex& c : poly)
-      vertices_.push_back({{float(c.x), float(c.y)}, color, {float(c.u), float(c.v)}});
+    for (const ClipVertex& c : poly) vertices_.push_back({{float(c.x), float(c.y)}, color, {float(c.u), float(c.v)}});
     for (int i = 1; i + 1 < int(poly.size()); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
   }
 
@@ -152,8 +151,8 @@ class MeshBuilder {
 // An upright, unmirrored rectangle goes to SDL as a copy: the software
 // renderer blits it (the geometry call would fill it pixel by pixel), and an
 // accelerated renderer draws it as one quad either way.
-bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop,
-                 float u1, float vBottom, SDL_Color color) {
+bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
+                 float vBottom, SDL_Color color) {
   if (!texture) return false;
   // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; screen y grows down.
   const auto same = [](float a, float b) { return std::fabs(a - b) <= kAxisTolerance; };
@@ -244,8 +243,8 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   if (Within(v, 4, float(w), float(h))) {
-    const double area = std::fabs(double(c[1].x - c[0].x) * (c[3].y - c[0].y) -
-                                  double(c[1].y - c[0].y) * (c[3].x - c[0].x));
+    const double area =
+        std::fabs(double(c[1].x - c[0].x) * (c[3].y - c[0].y) - double(c[1].y - c[0].y) * (c[3].x - c[0].x));
     if (PiecesPerSide(area, TextureSide(texture)) == 1) {
       static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
       SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);

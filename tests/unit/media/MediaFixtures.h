@@ -61,19 +61,33 @@ inline std::vector<char> Garbage(size_t n, unsigned seed = 7) {
 inline void WriteWav(const std::filesystem::path& file, double seconds, int rate = 22050) {
   const uint32_t samples = uint32_t(std::lround(seconds * rate));
   std::vector<char> b;
-  const auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff)); };
-  const auto u16 = [&](uint16_t v) { b.push_back(char(v & 0xff)); b.push_back(char(v >> 8)); };
+  const auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff));
+  };
+  const auto u16 = [&](uint16_t v) {
+    b.push_back(char(v & 0xff));
+    b.push_back(char(v >> 8));
+  };
   const auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-  tag("RIFF"); u32(36 + samples * 2); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(1); u32(uint32_t(rate)); u32(uint32_t(rate) * 2); u16(2); u16(16);
-  tag("data"); u32(samples * 2);
+  tag("RIFF");
+  u32(36 + samples * 2);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(uint32_t(rate));
+  u32(uint32_t(rate) * 2);
+  u16(2);
+  u16(16);
+  tag("data");
+  u32(samples * 2);
   for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t(8000 * std::sin(2 * M_PI * 440.0 * i / rate))));
   WriteBytes(file, b);
 }
 
 // A PNG whose pixel (x, y), counted from the lower-left corner, is colour(x, y) as 0xAABBGGRR.
-inline bool WritePng(const std::filesystem::path& file, int w, int h,
-                     const std::function<uint32_t(int, int)>& colour) {
+inline bool WritePng(const std::filesystem::path& file, int w, int h, const std::function<uint32_t(int, int)>& colour) {
   std::filesystem::create_directories(file.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
@@ -90,8 +104,7 @@ inline bool WritePng(const std::filesystem::path& file, int w, int h,
 inline int TestVideoLuma(int i) { return 40 + (i * 24) % 200; }
 
 // A WebM of solid grey pictures, picture i of luma TestVideoLuma(i).
-inline bool WriteTestVideo(const std::filesystem::path& file, int w, int h, int frames, int fps,
-                           std::string& error) {
+inline bool WriteTestVideo(const std::filesystem::path& file, int w, int h, int frames, int fps, std::string& error) {
   std::filesystem::create_directories(file.parent_path());
   struct OutputFreer {
     void operator()(AVFormatContext* c) const {
