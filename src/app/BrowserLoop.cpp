@@ -30,11 +30,12 @@ void OneFrame(void* data) {
     return;
   }
   // The page counts frames and their cost: its loading screen goes with the first one.
-  EM_ASM(
-      {
-        if (typeof Module.picturnFrame == = 'function') Module.picturnFrame($0);
-      },
-      emscripten_get_now() - start);
+  // The block is JavaScript, which the C++ formatter would break.
+  // clang-format off
+  EM_ASM({
+    if (typeof Module.picturnFrame === 'function') Module.picturnFrame($0);
+  }, emscripten_get_now() - start);
+  // clang-format on
 }
 
 }  // namespace

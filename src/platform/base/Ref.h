@@ -1,6 +1,8 @@
 #pragma once
 // A reference to a scene object or component that turns empty when its target
 // is destroyed: what component fields, tweens and events hold.
+#include <cstddef>
+
 #include "platform/base/Object.h"
 
 namespace picturn {

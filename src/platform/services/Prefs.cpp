@@ -310,9 +310,12 @@ bool Prefs::Save() {
     }
 #ifdef __EMSCRIPTEN__
     // The file lives in memory until the page copies it into the browser's storage.
+    // The block is JavaScript, which the C++ formatter would break.
+    // clang-format off
     EM_ASM({
-      if (typeof Module.picturnPersist == = 'function') Module.picturnPersist();
+      if (typeof Module.picturnPersist === 'function') Module.picturnPersist();
     });
+    // clang-format on
 #endif
     return true;
   } catch (const std::exception& e) {
