@@ -38,12 +38,11 @@ void TexturePreload::Request(std::string_view path) {
   // A render texture is an engine object, not a file to decode; a missing
   // file is left to Load, which logs it.
   if (file.empty() || file.extension() == ".rendertexture") return;
-  World* world = &world_;
   try {
-    pending_.emplace(std::string(path), std::async(std::launch::async, [world, file] {
-                       // The picture loader reads the file and nothing of the World.
+    pending_.emplace(std::string(path), std::async(std::launch::async, [file] {
+                       // Decoding reads the file and nothing of the World.
                        Decoded d;
-                       d.texture = Texture::Kind().load(*world, file, d.error);
+                       d.texture = Texture::Decode(file, d.error);
                        return d;
                      }));
   } catch (const std::system_error&) {
