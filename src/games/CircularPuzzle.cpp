@@ -41,6 +41,6 @@ void CircularPuzzle::ActivityEnded() {
   gameFinished = true;
 }
 
-void CircularPuzzle::PlayCorrectMovement() { Play(audioCorrect); }
+void CircularPuzzle::PlayCorrectMovement() { Play(audioCorrect.get()); }
 
 }  // namespace picturn
