@@ -210,6 +210,7 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     Upload();
     uploaded_ = version_;
     ++uploadCount_;
+    opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
   }
   DropPixels();  // read since the upload (tiles cut from it): the renderer's copy is enough again
   return gpu_;

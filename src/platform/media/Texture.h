@@ -67,6 +67,9 @@ class Texture : public Asset {
 
   // The renderer's copy, uploaded when the pixels changed since the last call.
   SDL_Texture* GetSdlTexture(SDL_Renderer* renderer);
+  // Every pixel fully opaque, as of the last upload: such a picture drawn
+  // untinted needs no blending, which the software renderer does per pixel.
+  bool opaque() const { return opaque_; }
 
   // Made from a picture file: decoded, held as decoded until its first upload.
   // Safe on any thread: it reads the file and nothing else.
@@ -96,6 +99,7 @@ class Texture : public Asset {
   uint64_t version_ = 1;
   uint64_t uploaded_ = 0;
   uint64_t uploadCount_ = 0;
+  bool opaque_ = false;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
 };
