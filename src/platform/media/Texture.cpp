@@ -210,7 +210,6 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     Upload();
     uploaded_ = version_;
     ++uploadCount_;
-    opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
   }
   DropPixels();  // read since the upload (tiles cut from it): the renderer's copy is enough again
   return gpu_;
@@ -224,11 +223,20 @@ void Texture::Upload() {
   static thread_local std::vector<uint32_t> band;
   const int rows = std::min(height_, kBandRows);
   if (band.size() < size_t(rows) * width_) band.resize(size_t(rows) * width_);
+  const auto Opaque = [](const uint32_t* p, size_t n) {
+    return std::all_of(p, p + n, [](uint32_t v) { return (v >> 24) == 0xff; });
+  };
   if (surface_) {
     SDL_LockSurface(surface_);
     if (surface_->format->format == SDL_PIXELFORMAT_RGBA32) {
       SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+      opaque_ = true;
+      for (int row = 0; row < height_ && opaque_; ++row)
+        opaque_ = Opaque(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                           size_t(row) * size_t(surface_->pitch)),
+                         size_t(width_));
     } else {
+      opaque_ = true;  // no alpha in the file
       for (int top = 0; top < height_; top += rows) {
         const int n = std::min(rows, height_ - top);
         DecodedRows(surface_, top, n, band.data());
@@ -240,6 +248,7 @@ void Texture::Upload() {
     return;
   }
   EnsurePixels();
+  opaque_ = Opaque(pixels_.data(), pixels_.size());
   for (int top = 0; top < height_; top += rows) {
     const int n = std::min(rows, height_ - top);
     for (int r = 0; r < n; ++r)  // screen row top + r is stored row height_ - 1 - (top + r)
