@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/World.h"
+#include "platform/media/TexturePreload.h"
 
 namespace picturn {
 
@@ -47,6 +48,10 @@ const AssetKind& Texture::Kind() {
           if (!rt) error = "the render texture does not load";
           return rt;
         }
+        // Decoded ahead on a worker (the scene's pictures, while the window
+        // opens), else now; a failed one is decoded again to say why.
+        if (TexturePreload* preload = world.FindService<TexturePreload>())
+          if (std::shared_ptr<Texture> ahead = preload->Take(file)) return ahead;
         return Decode(file, error);
       }};
   return kind;
