@@ -43,6 +43,9 @@ void TexturePreload::Request(std::string_view path) {
                                                    // Decoding reads the file and nothing of the World.
                                                    Decoded d;
                                                    d.texture = Texture::Decode(file, d.error);
+                                                   // SDL keeps a failure's message per thread: this
+                                                   // thread's goes with it.
+                                                   SDL_TLSCleanup();
                                                    return d;
                                                  })});
   } catch (const std::system_error&) {
