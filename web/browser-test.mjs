@@ -396,6 +396,15 @@ try {
   ({ page, logs } = await openGame(context, url));
   await nextFrames(page, 5);
   check(await active(page, 'Canvas/Menu/LanguageEn'), 'English is still chosen after a reload');
+  // A puzzle loads its picture's video when it sets the picture up, and the
+  // videos come with the rewards: a puzzle opened before they are in has no
+  // video for its first picture and logs the missing file (docs/web.md). The
+  // puzzles here are opened after them, whatever the machine's load.
+  try {
+    await page.waitForFunction(() => window.picturnStats.rewardsMs !== null, null, { timeout: 60000 });
+  } catch {
+    check(false, 'the rewards arrive after the reload', 'not within 60 s');
+  }
 
   // 4. A puzzle button opens its puzzle.
   await tap(page, 'Canvas/Menu/ButtonTiles');
@@ -422,15 +431,9 @@ try {
   await nextFrames(page, 30);
   await page.screenshot({ path: path.join(shots, 'puzzle_rings.png') });
 
-  // 5. A tile picture solved by taps plays its reward video. Its video comes
-  // with the rewards, so they must be in before the puzzle sets the picture up.
+  // 5. A tile picture solved by taps plays its reward video.
   await tap(page, 'Canvas/CircularPuzzle/Back');
   check(await waitActive(page, 'Canvas/Menu'), 'the ring puzzle\'s back button returns to the menu');
-  try {
-    await page.waitForFunction(() => window.picturnStats.rewardsMs !== null, null, { timeout: 60000 });
-  } catch {
-    check(false, 'the rewards arrive after the reload', 'not within 60 s');
-  }
   await tap(page, 'Canvas/Menu/ButtonTiles');
   check(await waitActive(page, 'Canvas/SquarePuzzle'), 'the tile puzzle opens again');
   if (await solveTiles(page, figures)) {
