@@ -48,7 +48,7 @@ std::vector<Screen> MainScreens() {
   std::vector<std::string> tileControls = With("Canvas/SquarePuzzle/", {"Back", "Help", "Next"});
   tileControls.insert(tileControls.end(), tiles.begin(), tiles.end());
   std::vector<std::string> pad = With("Canvas/Gate/Panel/Pad/", {"Key1", "Key2", "Key3", "Key4", "Key5", "Key6", "Key7",
-                                                                  "Key8", "Key9", "Delete", "Key0", "Confirm"});
+                                                                 "Key8", "Key9", "Delete", "Key0", "Confirm"});
   pad.push_back("Canvas/Gate/Panel/Close");
   return {
       {"menu", {"frames 3"}, With("Canvas/Menu/", {"ButtonRing", "ButtonTiles", "LanguageEs", "GrownUps"}), {}},
@@ -69,14 +69,15 @@ std::vector<Screen> MainScreens() {
        With("Canvas/SquarePuzzle/", {"Back", "Help", "Next"}),
        With("Canvas/SquarePuzzle/", {"Video", "Solution"})},
       {"gate",
-       {"tap Canvas/SquarePuzzle/Back", "frames 5", "call Canvas/Gate ParentalControl.AssignScreenToOpen Canvas/Options",
+       {"tap Canvas/SquarePuzzle/Back", "frames 5",
+        "call Canvas/Gate ParentalControl.AssignScreenToOpen Canvas/Options",
         "call Canvas/Gate GameObject.SetActive true", "frames 30"},
        pad,
        {"Canvas/Gate/Panel/Answer"}},
       {"options",
        {"tap Canvas/Gate/Panel/Close", "frames 30", "call Canvas/Options GameObject.SetActive true", "frames 5"},
-       With("Canvas/Options/", {"Privacy", "MoreGames", "Website", "Store", "Spanish", "English", "Music", "Sound",
-                                "Quit", "Back"}),
+       With("Canvas/Options/",
+            {"Privacy", "MoreGames", "Website", "Store", "Spanish", "English", "Music", "Sound", "Quit", "Back"}),
        {}},
   };
 }
@@ -133,9 +134,10 @@ void CheckScreens(const std::vector<Screen>& screens, const Shape& shape, std::v
       // Half a pixel of rounding either way.
       EXPECT_TRUE(b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= shape.width + 0.5 && b.y + b.h <= shape.height + 0.5)
           << b.path << " reaches outside the output: " << b.x << ", " << b.y << ", " << b.w << " x " << b.h;
-      if (i < controls)
-        EXPECT_GE(std::min(b.w, b.h), least) << b.path << " is " << b.w << " x " << b.h << " pixels, under 2 cm ("
-                                             << least << " pixels)";
+      if (i < controls) {
+        EXPECT_GE(std::min(b.w, b.h), least)
+            << b.path << " is " << b.w << " x " << b.h << " pixels, under 2 cm (" << least << " pixels)";
+      }
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         const Box& o = boxes[j];
         // Neighbours may share an edge (the tiles do); more than a pixel is an overlap.

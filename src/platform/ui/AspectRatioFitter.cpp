@@ -39,8 +39,8 @@ void AspectRatioFitter::Fit() {
   if (!(p.width > 0 && p.height > 0)) return;
   // Width from height, or height from width, whichever covers (or fits).
   const bool widthFromHeight = envelopeParent == (p.width / p.height < aspectRatio);
-  const glm::vec2 size = widthFromHeight ? glm::vec2(p.height * aspectRatio, p.height)
-                                         : glm::vec2(p.width, p.width / aspectRatio);
+  const glm::vec2 size =
+      widthFromHeight ? glm::vec2(p.height * aspectRatio, p.height) : glm::vec2(p.width, p.width / aspectRatio);
   rt->SetAnchorMin(glm::vec2(0.5f));
   rt->SetAnchorMax(glm::vec2(0.5f));
   rt->SetPivot(glm::vec2(0.5f));

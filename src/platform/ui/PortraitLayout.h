@@ -5,7 +5,11 @@
 // matching one is applied when the component is created and each time its
 // canvas changes shape (a window resized, a phone turned), so a screen can
 // stack what it shows side by side on a wide screen. With keepSize the size
-// is left to the element's owner (a picture sized by code).
+// is left to the element's owner (a picture sized by code). What the owner
+// changes while landscape becomes the landscape arrangement at the next turn;
+// a position tween on the element itself would fight the arrangement, so
+// screens slide as a whole. An element cloned while portrait takes the
+// portrait arrangement for its landscape one: clone the landscape template.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
