@@ -51,7 +51,7 @@ std::vector<Screen> MainScreens() {
                                                                  "Key8", "Key9", "Delete", "Key0", "Confirm"});
   pad.push_back("Canvas/Gate/Panel/Close");
   return {
-      {"menu", {"frames 3"}, With("Canvas/Menu/", {"ButtonRing", "ButtonTiles", "LanguageEs", "GrownUps"}), {}},
+      {"menu", {"wait 1.5"}, With("Canvas/Menu/", {"ButtonRing", "ButtonTiles", "LanguageEs", "GrownUps"}), {}},
       {"ring",
        {"tap Canvas/Menu/ButtonRing", "frames 30"},
        With("Canvas/CircularPuzzle/", {"Rings", "Back", "Help", "Next"}),
