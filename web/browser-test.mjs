@@ -473,7 +473,8 @@ try {
   const ring = (await dump(page, 'Canvas/Menu/ButtonRing')).transform.screenRect;
   const tiles = (await dump(page, 'Canvas/Menu/ButtonTiles')).transform.screenRect;
   check(
-    ring[1] + ring[3] <= tiles[1] && Math.abs(ring[0] - tiles[0]) < 1,
+    // Centres, not corners: the buttons breathe.
+    ring[1] + ring[3] <= tiles[1] && Math.abs(ring[0] + ring[2] / 2 - (tiles[0] + tiles[2] / 2)) < 2,
     'turned upright while running, the menu stacks its puzzle buttons',
     JSON.stringify({ ring, tiles }),
   );
