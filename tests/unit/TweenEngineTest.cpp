@@ -452,28 +452,70 @@ TEST_F(TweenEngineTest, WhatACallbackDoesMidWalkCountsForTheTweensAfterItThisFra
   using E = TweenEngine;
   auto nothing = [](E&, GameObject*, GameObject*, GameObject*) {};
   const Case cases[] = {
-      {"nothing", nothing, nothing, nothing, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
-       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, 4},
-      {"stops a later one", nothing, [](E& e, GameObject*, GameObject*, GameObject* c) { e.Stop(*c); }, nothing,
-       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f}, 0},
-      {"stops an earlier one", nothing, [](E& e, GameObject* a, GameObject*, GameObject*) { e.Stop(*a); }, nothing,
-       {0.125f, 0.25f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, 4},
-      {"stops itself", nothing, [](E& e, GameObject*, GameObject* b, GameObject*) { e.Stop(*b); }, nothing,
-       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, 4},
-      {"pauses a later one for the frame", nothing,
+      {"nothing",
+       nothing,
+       nothing,
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"stops a later one",
+       nothing,
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Stop(*c); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f},
+       0},
+      {"stops an earlier one",
+       nothing,
+       [](E& e, GameObject* a, GameObject*, GameObject*) { e.Stop(*a); },
+       nothing,
+       {0.125f, 0.25f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"stops itself",
+       nothing,
+       [](E& e, GameObject*, GameObject* b, GameObject*) { e.Stop(*b); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"pauses a later one for the frame",
+       nothing,
        [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c); },
-       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Resume(*c); }, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
-       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f}, 5},
-      {"pauses an earlier one for the frame", nothing,
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Resume(*c); },
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f},
+       5},
+      {"pauses an earlier one for the frame",
+       nothing,
        [](E& e, GameObject* a, GameObject*, GameObject*) { e.Pause(*a); },
-       [](E& e, GameObject* a, GameObject*, GameObject*) { e.Resume(*a); }, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
-       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, 4},
-      {"resumes a later one paused before the frame", [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c); },
-       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Resume(*c); }, nothing, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
-       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, 4},
-      {"pauses and resumes a later one", nothing,
-       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c), e.Resume(*c); }, nothing,
-       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f}, 4},
+       [](E& e, GameObject* a, GameObject*, GameObject*) { e.Resume(*a); },
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"resumes a later one paused before the frame",
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c); },
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Resume(*c); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"pauses and resumes a later one",
+       nothing,
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c), e.Resume(*c); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
   };
   for (const Case& k : cases) {
     GameObject* a = Object("A");
@@ -502,6 +544,29 @@ TEST_F(TweenEngineTest, WhatACallbackDoesMidWalkCountsForTheTweensAfterItThisFra
     EXPECT_EQ(completedOn, k.cCompletesOnFrame) << k.what;
     for (GameObject* g : {a, b, c}) world.DestroyImmediate(g);
     Step(dt);
+  }
+}
+
+// Tweens of every curve at once, several of each, in a mixed order: what
+// each delivers is its curve worked out on its own, whatever the others.
+TEST_F(TweenEngineTest, EveryCurveMixedWithTheOthersDeliversItsOwnValues) {
+  std::vector<GameObject*> objects;
+  for (int k = 0; k < 3 * kEaseCurveCount; ++k) {
+    GameObject* g = Object("Mixed");
+    const auto curve = static_cast<EaseCurve>((k * 7) % kEaseCurveCount);
+    Float(g, 0, 1, 1, 0, "none", std::string(EaseCurveName(curve)).c_str());
+    objects.push_back(g);
+  }
+  Steps(7);
+  for (int k = 0; k < 3 * kEaseCurveCount; ++k) {
+    const auto curve = static_cast<EaseCurve>((k * 7) % kEaseCurveCount);
+    const std::vector<float> v = Probe(objects[size_t(k)]).Floats();
+    ASSERT_EQ(v.size(), 7u) << EaseCurveName(curve);
+    for (int f = 0; f < 7; ++f) {
+      const float t = float(f + 1) * 0.125f;
+      const float expected = curve == EaseCurve::OutExpo ? OutExpoEase(t) : Ease(curve, t);
+      EXPECT_EQ(v[size_t(f)], expected) << EaseCurveName(curve) << " at " << t;
+    }
   }
 }
 
