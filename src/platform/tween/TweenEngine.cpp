@@ -566,8 +566,8 @@ void TweenEngine::DeliverValue(uint32_t i) {
         if (op.callFloat) return op.callFloat(op, *c, value_[i]);
         return op.call(*c, Value(value_[i]));
       }
-      float v[4];
-      Get(i, value_, &Wide::value, v);
+      const Wide& w = wide_[i];
+      const float v[4] = {value_[i], w.value[0], w.value[1], w.value[2]};
       if (op.callFloats && op.arg == d.argKind) return op.callFloats(op, *c, v);
       return op.call(*c, CurrentValue(i, v));
     }
