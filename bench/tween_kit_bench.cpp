@@ -105,10 +105,10 @@ void BM_TweenComponents(benchmark::State& state) {
       }
       default: {
         auto* t = g->AddComponent<PositionAxisTween>();
-        t->UseZAxis = false;
+        t->Z.Use = false;
         t->To = {50, 80, 0};
-        t->XDuration = t->YDuration = 1000.0f + static_cast<float>(i % 97);
-        t->XLoop = t->YLoop = LoopType::Loop;
+        t->X.Duration = t->Y.Duration = 1000.0f + static_cast<float>(i % 97);
+        t->X.Loop = t->Y.Loop = LoopType::Loop;
         t->AutoStart = true;
         break;
       }
