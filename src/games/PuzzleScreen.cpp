@@ -120,8 +120,10 @@ void PuzzleScreen::CreatePieces() {
     player->Stop();
   }
   // A reward still due belongs to the picture that is going: it must not
-  // show over the new one.
+  // show over the new one, nor its sound go on under it.
   CancelInvoke("ShowVideo");
+  StopRewardSounds();
+  ++setUpCount_;
 
   PictureMedia media;
   const bool served = TakeNextPicture(media);
@@ -201,8 +203,9 @@ void PuzzleScreen::OnEnable() {
 }
 
 void PuzzleScreen::OnDisable() {
-  // A reward due in the coming second must not sound over the menu.
+  // A reward due in the coming second, or showing, must not sound over the menu.
   CancelInvoke("ShowVideo");
+  StopRewardSounds();
   if (GameObject* music = musicManager.get()) music->SetActive(true);
 }
 
@@ -236,12 +239,21 @@ void PuzzleScreen::RunCompletion() {
   Play(audioFinish);
   if (VideoPlayer* player = videoPlayer.get()) player->Play();
   Invoke("ShowVideo", 1.0f);
+  onSolved.Invoke();
 }
 
 void PuzzleScreen::ShowVideo() {
   if (GameObject* surface = rawImageVideo.get()) surface->SetActive(true);
   Play(audioVideo);
   Play(voiceVideo);
+  onRewardShown.Invoke();
+}
+
+void PuzzleScreen::StopRewardSounds() {
+  SoundManager* sound = soundManager.get();
+  if (!sound) return;
+  if (audioVideo) sound->StopAudio(audioVideo);
+  if (voiceVideo) sound->StopAudio(voiceVideo);
 }
 
 }  // namespace picturn
