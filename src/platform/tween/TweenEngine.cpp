@@ -515,8 +515,19 @@ void TweenEngine::Update() {
     const uint8_t plan = plan_[i];
     if (plan == kQuiet) continue;
     cursor_ = i;
-    if (plan == kDeliver) DeliverValue(i);
-    else Step(i, scaled, real);
+    if (plan == kDeliver) {
+      // The common case inline: one float to one receiver on the object.
+      const Delivery& d = delivery_[i];
+      if ((flags_[i] & kOneReceiver) && d.valueKind == ValueKind::Float && d.receiver.op->callFloat) {
+        if (Component* c = world_.Resolve<Component>(d.receiver.component)) {
+          d.receiver.op->callFloat(*d.receiver.op, *c, value_[i]);
+          continue;
+        }
+      }
+      DeliverValue(i);
+    } else {
+      Step(i, scaled, real);
+    }
   }
   walking_ = false;
   if (dead_ > 0) Compact();
