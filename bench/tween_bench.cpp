@@ -13,37 +13,18 @@
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenEngine.h"
 
-namespace {
-size_t allocations = 0;
-}
-
-// Counting replacements of the global allocation functions. GCC pairs the
-// inlined malloc and free across them and warns of a mismatch that is not there.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+using bench::allocations;
 
 namespace picturn {
 

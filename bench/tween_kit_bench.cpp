@@ -10,10 +10,9 @@
 //   build/default/bench/tween_kit_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -25,23 +24,7 @@
 #include "tweens/UIPositionTween.h"
 #include "tweens/UIScaleTween.h"
 
-namespace {
-size_t allocations = 0;
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+using bench::allocations;
 
 namespace picturn {
 
@@ -73,8 +56,9 @@ WorldOptions Options() {
 
 void Report(benchmark::State& state, size_t tweens, size_t allocs) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tweens));
-  state.counters["ns_per_update"] = benchmark::Counter(
-      static_cast<double>(tweens) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Seconds per tween update, printed with its prefix ("6.5n" is 6.5 ns).
+  state.counters["seconds_per_update"] = benchmark::Counter(
+      static_cast<double>(tweens), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["tweens"] = static_cast<double>(tweens);
 }
@@ -121,10 +105,10 @@ void BM_TweenComponents(benchmark::State& state) {
       }
       default: {
         auto* t = g->AddComponent<PositionAxisTween>();
-        t->UseZAxis = false;
+        t->Z.Use = false;
         t->To = {50, 80, 0};
-        t->XDuration = t->YDuration = 1000.0f + static_cast<float>(i % 97);
-        t->XLoop = t->YLoop = LoopType::Loop;
+        t->X.Duration = t->Y.Duration = 1000.0f + static_cast<float>(i % 97);
+        t->X.Loop = t->Y.Loop = LoopType::Loop;
         t->AutoStart = true;
         break;
       }

@@ -1,7 +1,7 @@
 #pragma once
 // The per-axis tweens: up to three value tweens at once on one property of
 // the object's plain transform, one per axis, each with its own switch,
-// delay, duration, ease, loop mode and events. Every update writes only its
+// delay, duration, ease, loop mode and events (an AxisSettings). Every update writes only its
 // own axis into the property as it stands, so the three share it.
 // PositionAxisTween, RotationAxisTween and ScaleAxisTween say which property
 // and when it is set to From.
@@ -14,32 +14,23 @@
 
 namespace picturn {
 
+// One axis's switch, settings of a run and events.
+struct AxisSettings {
+  bool Use = true;
+  float Delay = 0;
+  float Duration = 0;
+  EaseType Ease = EaseType::Linear;
+  LoopType Loop = LoopType::None;
+  Event OnStart;
+  Event OnCompleted;
+};
+
 class AxisTween : public AutoStartTween {
  public:
   glm::vec3 From{0.0f};
   glm::vec3 To{0.0f};
   bool IgnoreTimeScale = false;
-  bool UseXAxis = true;
-  float XDelay = 0;
-  float XDuration = 0;
-  EaseType XEase = EaseType::Linear;
-  LoopType XLoop = LoopType::None;
-  Event OnStartXAxis;
-  Event OnCompletedXAxis;
-  bool UseYAxis = true;
-  float YDelay = 0;
-  float YDuration = 0;
-  EaseType YEase = EaseType::Linear;
-  LoopType YLoop = LoopType::None;
-  Event OnStartYAxis;
-  Event OnCompletedYAxis;
-  bool UseZAxis = true;
-  float ZDelay = 0;
-  float ZDuration = 0;
-  EaseType ZEase = EaseType::Linear;
-  LoopType ZLoop = LoopType::None;
-  Event OnStartZAxis;
-  Event OnCompletedZAxis;
+  AxisSettings X, Y, Z;
 
   // A tween per enabled axis, x, y, z; no guard.
   void PlayTween() { Run(true); }
@@ -62,49 +53,49 @@ class AxisTween : public AutoStartTween {
   static void DescribeAxes(TypeBuilder<T>& t, const std::array<TweenCallbacks, 3>& names);
 
  private:
+  static constexpr AxisSettings AxisTween::*kAxes[3] = {&AxisTween::X, &AxisTween::Y, &AxisTween::Z};
   void Run(bool forward);
   const std::array<TweenCallbacks, 3>& callbacks_;
 };
 
 template <class T>
 void AxisTween::DescribeAxes(TypeBuilder<T>& t, const std::array<TweenCallbacks, 3>& names) {
+  // The names scene files give each axis's settings.
+  struct Names {
+    const char *use, *delay, *duration, *ease, *loop, *onStart, *onCompleted;
+  };
+  static constexpr Names kNames[3] = {
+      {"UseXAxis", "XDelay", "XDuration", "XEase", "XLoop", "OnStartXAxis", "OnCompletedXAxis"},
+      {"UseYAxis", "YDelay", "YDuration", "YEase", "YLoop", "OnStartYAxis", "OnCompletedYAxis"},
+      {"UseZAxis", "ZDelay", "ZDuration", "ZEase", "ZLoop", "OnStartZAxis", "OnCompletedZAxis"},
+  };
   t.Field("AutoStart", &AxisTween::AutoStart)
       .Field("From", &AxisTween::From)
       .Field("To", &AxisTween::To)
-      .Field("IgnoreTimeScale", &AxisTween::IgnoreTimeScale)
-      .Field("UseXAxis", &AxisTween::UseXAxis)
-      .Field("XDelay", &AxisTween::XDelay)
-      .Field("XDuration", &AxisTween::XDuration)
-      .Field("XEase", &AxisTween::XEase)
-      .Field("XLoop", &AxisTween::XLoop)
-      .Field("OnStartXAxis", &AxisTween::OnStartXAxis)
-      .Field("OnCompletedXAxis", &AxisTween::OnCompletedXAxis)
-      .Field("UseYAxis", &AxisTween::UseYAxis)
-      .Field("YDelay", &AxisTween::YDelay)
-      .Field("YDuration", &AxisTween::YDuration)
-      .Field("YEase", &AxisTween::YEase)
-      .Field("YLoop", &AxisTween::YLoop)
-      .Field("OnStartYAxis", &AxisTween::OnStartYAxis)
-      .Field("OnCompletedYAxis", &AxisTween::OnCompletedYAxis)
-      .Field("UseZAxis", &AxisTween::UseZAxis)
-      .Field("ZDelay", &AxisTween::ZDelay)
-      .Field("ZDuration", &AxisTween::ZDuration)
-      .Field("ZEase", &AxisTween::ZEase)
-      .Field("ZLoop", &AxisTween::ZLoop)
-      .Field("OnStartZAxis", &AxisTween::OnStartZAxis)
-      .Field("OnCompletedZAxis", &AxisTween::OnCompletedZAxis)
-      .Field("AutoLaunched", &AxisTween::AutoLaunched)
+      .Field("IgnoreTimeScale", &AxisTween::IgnoreTimeScale);
+  for (int a = 0; a < 3; ++a) {
+    const Names& n = kNames[a];
+    AxisSettings AxisTween::*axis = kAxes[a];
+    t.Field(n.use, axis, &AxisSettings::Use)
+        .Field(n.delay, axis, &AxisSettings::Delay)
+        .Field(n.duration, axis, &AxisSettings::Duration)
+        .Field(n.ease, axis, &AxisSettings::Ease)
+        .Field(n.loop, axis, &AxisSettings::Loop)
+        .Field(n.onStart, axis, &AxisSettings::OnStart)
+        .Field(n.onCompleted, axis, &AxisSettings::OnCompleted);
+  }
+  t.Field("AutoLaunched", &AxisTween::AutoLaunched)
       .Op("PlayTween", &AxisTween::PlayTween)
       .Op("ReverseTween", &AxisTween::ReverseTween)
-      .Op(names[0].start, [](AxisTween& s) { s.OnStartXAxis.Invoke(); })
+      .Op(names[0].start, [](AxisTween& s) { s.X.OnStart.Invoke(); })
       .Op(names[0].update, &AxisTween::OnUpdateX)
-      .Op(names[0].complete, [](AxisTween& s) { s.OnCompletedXAxis.Invoke(); })
-      .Op(names[1].start, [](AxisTween& s) { s.OnStartYAxis.Invoke(); })
+      .Op(names[0].complete, [](AxisTween& s) { s.X.OnCompleted.Invoke(); })
+      .Op(names[1].start, [](AxisTween& s) { s.Y.OnStart.Invoke(); })
       .Op(names[1].update, &AxisTween::OnUpdateY)
-      .Op(names[1].complete, [](AxisTween& s) { s.OnCompletedYAxis.Invoke(); })
-      .Op(names[2].start, [](AxisTween& s) { s.OnStartZAxis.Invoke(); })
+      .Op(names[1].complete, [](AxisTween& s) { s.Y.OnCompleted.Invoke(); })
+      .Op(names[2].start, [](AxisTween& s) { s.Z.OnStart.Invoke(); })
       .Op(names[2].update, &AxisTween::OnUpdateZ)
-      .Op(names[2].complete, [](AxisTween& s) { s.OnCompletedZAxis.Invoke(); });
+      .Op(names[2].complete, [](AxisTween& s) { s.Z.OnCompleted.Invoke(); });
 }
 
 }  // namespace picturn

@@ -5,11 +5,13 @@
 // the start and complete callbacks into its bindable events.
 //
 // TweenComponent holds the table building, AutoStartTween the auto start
-// rule, and ValueTweenComponent<V> adds the common settings (From, To, Delay, Duration,
-// Ease, Loop, IgnoreTimeScale) and the played guard. A component says only how
+// rule, TweenSettings the settings of a run (Delay, Duration, Ease, Loop,
+// IgnoreTimeScale) and its OnStart and OnCompleted events, and
+// ValueTweenComponent<V> adds From, To and the played guard. A component says only how
 // it differs: which element it animates, its callback names, its lifecycle.
 #include <string>
 
+#include "platform/base/Event.h"
 #include "platform/base/Value.h"
 #include "platform/core/Component.h"
 #include "tweens/TweenKeys.h"
@@ -72,22 +74,34 @@ class AutoStartTween : public TweenComponent {
   virtual void AutoPlay() = 0;
 };
 
-// A tween between two values of one kind (float, vector2, vector3, colour),
-// forward From to To and reverse To to From.
-template <class V>
-class ValueTweenComponent : public AutoStartTween {
+// The settings of a run that every timed tween shares, and its two events,
+// on whichever base the component needs (TweenComponent, or AutoStartTween
+// for those that can start by themselves).
+template <class Base>
+class TweenSettings : public Base {
  public:
-  V From{};
-  V To{};
   float Delay = 0;
   float Duration = 0;
   EaseType Ease = EaseType::Linear;
   LoopType Loop = LoopType::None;
   bool IgnoreTimeScale = false;
-  bool Played = false;  // the last run handed to the engine went towards To
+  Event OnStart;
+  Event OnCompleted;
 
  protected:
   TweenTiming Timing() const { return {Delay, Duration, Ease, Loop, IgnoreTimeScale}; }
+};
+
+// A tween between two values of one kind (float, vector2, vector3, colour),
+// forward From to To and reverse To to From.
+template <class V>
+class ValueTweenComponent : public TweenSettings<AutoStartTween> {
+ public:
+  V From{};
+  V To{};
+  bool Played = false;  // the last run handed to the engine went towards To
+
+ protected:
   // Forward runs From to To, reverse To to From, each with its callbacks.
   void Run(bool forward, const TweenCallbacks& callbacks) {
     StartValueTween(forward ? From : To, forward ? To : From, Timing(), callbacks);
@@ -105,18 +119,27 @@ class ValueTweenComponent : public AutoStartTween {
   }
 };
 
-// Registers the common settings in their order: AutoStart, From, To, Delay,
-// Duration, Ease, Loop, IgnoreTimeScale.
+// Registers the settings of a run and its two events, in their order: Delay,
+// Duration, Ease, Loop, IgnoreTimeScale, OnStart, OnCompleted.
+template <class T>
+void DescribeTiming(TypeBuilder<T>& t) {
+  t.Field("Delay", &T::Delay)
+      .Field("Duration", &T::Duration)
+      .Field("Ease", &T::Ease)
+      .Field("Loop", &T::Loop)
+      .Field("IgnoreTimeScale", &T::IgnoreTimeScale)
+      .Field("OnStart", &T::OnStart)
+      .Field("OnCompleted", &T::OnCompleted);
+}
+
+// Registers the common settings of a value tween in their order: AutoStart,
+// From, To, then the settings of a run and its two events.
 template <class T, class V>
 void DescribeSettings(TypeBuilder<T>& t, const char* from = "From", const char* to = "To") {
   t.Field("AutoStart", &AutoStartTween::AutoStart)
       .Field(from, &ValueTweenComponent<V>::From)
-      .Field(to, &ValueTweenComponent<V>::To)
-      .Field("Delay", &ValueTweenComponent<V>::Delay)
-      .Field("Duration", &ValueTweenComponent<V>::Duration)
-      .Field("Ease", &ValueTweenComponent<V>::Ease)
-      .Field("Loop", &ValueTweenComponent<V>::Loop)
-      .Field("IgnoreTimeScale", &ValueTweenComponent<V>::IgnoreTimeScale);
+      .Field(to, &ValueTweenComponent<V>::To);
+  DescribeTiming(t);
 }
 
 }  // namespace picturn

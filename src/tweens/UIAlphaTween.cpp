@@ -10,9 +10,7 @@ PICTURN_REGISTER(UIAlphaTween)
 
 void UIAlphaTween::Describe(TypeBuilder<UIAlphaTween>& t) {
   DescribeSettings<UIAlphaTween, float>(t);
-  t.Field("OnStart", &UIAlphaTween::OnStart)
-      .Field("OnCompleted", &UIAlphaTween::OnCompleted)
-      .Field("OnReverseStart", &UIAlphaTween::OnReverseStart)
+  t.Field("OnReverseStart", &UIAlphaTween::OnReverseStart)
       .Field("OnReverseCompleted", &UIAlphaTween::OnReverseCompleted)
       .Field("canvasGroup", &UIAlphaTween::canvasGroup)
       .Field("AutoLaunched", &UIAlphaTween::AutoLaunched)

@@ -12,8 +12,6 @@ class UIAlphaTween : public ValueTweenComponent<float> {
   PICTURN_TYPE(UIAlphaTween, Component)
 
  public:
-  Event OnStart;
-  Event OnCompleted;
   Event OnReverseStart;
   Event OnReverseCompleted;
   Ref<CanvasGroup> canvasGroup;

@@ -9,9 +9,7 @@ PICTURN_REGISTER(UIColorTween)
 
 void UIColorTween::Describe(TypeBuilder<UIColorTween>& t) {
   DescribeSettings<UIColorTween, Color>(t);
-  t.Field("OnStart", &UIColorTween::OnStart)
-      .Field("OnCompleted", &UIColorTween::OnCompleted)
-      .Field("OnStartReverse", &UIColorTween::OnStartReverse)
+  t.Field("OnStartReverse", &UIColorTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIColorTween::OnCompletedReverse)
       .Field("image", &UIColorTween::image)
       .Field("AutoLaunched", &UIColorTween::AutoLaunched)

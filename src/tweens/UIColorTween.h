@@ -14,8 +14,6 @@ class UIColorTween : public ValueTweenComponent<Color> {
   PICTURN_TYPE(UIColorTween, Component)
 
  public:
-  Event OnStart;
-  Event OnCompleted;
   Event OnStartReverse;
   Event OnCompletedReverse;
   Ref<Graphic> image;

@@ -8,16 +8,9 @@ namespace picturn {
 PICTURN_REGISTER(UIPositionToTween)
 
 void UIPositionToTween::Describe(TypeBuilder<UIPositionToTween>& t) {
-  t.Field("AutoStart", &UIPositionToTween::AutoStart)
-      .Field("To", &UIPositionToTween::To)
-      .Field("Delay", &UIPositionToTween::Delay)
-      .Field("Duration", &UIPositionToTween::Duration)
-      .Field("Ease", &UIPositionToTween::Ease)
-      .Field("Loop", &UIPositionToTween::Loop)
-      .Field("IgnoreTimeScale", &UIPositionToTween::IgnoreTimeScale)
-      .Field("OnStart", &UIPositionToTween::OnStart)
-      .Field("OnCompleted", &UIPositionToTween::OnCompleted)
-      .Property("From", &UIPositionToTween::capturedFrom, &UIPositionToTween::IgnoreFrom)  // shown, never loaded
+  t.Field("AutoStart", &UIPositionToTween::AutoStart).Field("To", &UIPositionToTween::To);
+  DescribeTiming(t);
+  t.Property("From", &UIPositionToTween::capturedFrom, &UIPositionToTween::IgnoreFrom)  // shown, never loaded
       .Field("rectTransform", &UIPositionToTween::rectTransform)
       .Field("AutoLaunched", &UIPositionToTween::AutoLaunched)
       .Field("Played", &UIPositionToTween::Played)

@@ -15,8 +15,6 @@ class UIPositionToTween : public ValueTweenComponent<glm::vec2> {
   PICTURN_TYPE(UIPositionToTween, Component)
 
  public:
-  Event OnStart;
-  Event OnCompleted;
   Ref<RectTransform> rectTransform;
 
   // From is where the element stood when the last run was asked for; a scene

@@ -10,9 +10,7 @@ PICTURN_REGISTER(UIPositionTween)
 
 void UIPositionTween::Describe(TypeBuilder<UIPositionTween>& t) {
   DescribeSettings<UIPositionTween, glm::vec2>(t);
-  t.Field("OnStart", &UIPositionTween::OnStart)
-      .Field("OnCompleted", &UIPositionTween::OnCompleted)
-      .Field("OnReverseStart", &UIPositionTween::OnReverseStart)
+  t.Field("OnReverseStart", &UIPositionTween::OnReverseStart)
       .Field("OnReverseCompleted", &UIPositionTween::OnReverseCompleted)
       .Field("rectTransform", &UIPositionTween::rectTransform)
       .Field("AutoLaunched", &UIPositionTween::AutoLaunched)

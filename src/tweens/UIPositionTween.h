@@ -14,8 +14,6 @@ class UIPositionTween : public ValueTweenComponent<glm::vec2> {
   PICTURN_TYPE(UIPositionTween, Component)
 
  public:
-  Event OnStart;
-  Event OnCompleted;
   Event OnReverseStart;
   Event OnReverseCompleted;
   Ref<RectTransform> rectTransform;

@@ -10,9 +10,7 @@ PICTURN_REGISTER(UIRotationTween)
 
 void UIRotationTween::Describe(TypeBuilder<UIRotationTween>& t) {
   DescribeSettings<UIRotationTween, glm::vec3>(t);
-  t.Field("OnStart", &UIRotationTween::OnStart)
-      .Field("OnCompleted", &UIRotationTween::OnCompleted)
-      .Field("OnStartReverse", &UIRotationTween::OnStartReverse)
+  t.Field("OnStartReverse", &UIRotationTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIRotationTween::OnCompletedReverse)
       .Field("rectTransform", &UIRotationTween::rectTransform)
       .Field("AutoLaunched", &UIRotationTween::AutoLaunched)

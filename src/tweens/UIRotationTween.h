@@ -15,8 +15,6 @@ class UIRotationTween : public ValueTweenComponent<glm::vec3> {
   PICTURN_TYPE(UIRotationTween, Component)
 
  public:
-  Event OnStart;
-  Event OnCompleted;
   Event OnStartReverse;
   Event OnCompletedReverse;
   Ref<RectTransform> rectTransform;

@@ -10,9 +10,7 @@ PICTURN_REGISTER(UIScaleTween)
 
 void UIScaleTween::Describe(TypeBuilder<UIScaleTween>& t) {
   DescribeSettings<UIScaleTween, glm::vec3>(t);
-  t.Field("OnStart", &UIScaleTween::OnStart)
-      .Field("OnCompleted", &UIScaleTween::OnCompleted)
-      .Field("OnStartReverse", &UIScaleTween::OnStartReverse)
+  t.Field("OnStartReverse", &UIScaleTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIScaleTween::OnCompletedReverse)
       .Field("rectTransform", &UIScaleTween::rectTransform)
       .Field("AutoLaunched", &UIScaleTween::AutoLaunched)

@@ -18,8 +18,6 @@ class UIScaleTween : public ValueTweenComponent<glm::vec3> {
  public:
   UIScaleTween() { From = To = glm::vec3(1.0f); }
 
-  Event OnStart;
-  Event OnCompleted;
   Event OnStartReverse;
   Event OnCompletedReverse;
   Ref<RectTransform> rectTransform;

@@ -9,14 +9,8 @@ namespace picturn {
 PICTURN_REGISTER(UISliderToTween)
 
 void UISliderToTween::Describe(TypeBuilder<UISliderToTween>& t) {
-  t.Field("Delay", &UISliderToTween::Delay)
-      .Field("Duration", &UISliderToTween::Duration)
-      .Field("Ease", &UISliderToTween::Ease)
-      .Field("Loop", &UISliderToTween::Loop)
-      .Field("IgnoreTimeScale", &UISliderToTween::IgnoreTimeScale)
-      .Field("OnStart", &UISliderToTween::OnStart)
-      .Field("OnCompleted", &UISliderToTween::OnCompleted)
-      .Field("_slider", &UISliderToTween::_slider)
+  DescribeTiming(t);
+  t.Field("_slider", &UISliderToTween::_slider)
       .Field("_currentValue", &UISliderToTween::_currentValue)
       .Field("isPlaying", &UISliderToTween::isPlaying)
       .Field("_endValue", &UISliderToTween::_endValue)
@@ -46,7 +40,7 @@ void UISliderToTween::PlayTween(float endValue) {
   if (!slider) return ReportMissing("Slider");
   if (isPlaying) return;
   _endValue = ClampToSlider(*slider, endValue);
-  StartValueTween(_currentValue, endValue, {Delay, Duration, Ease, Loop, IgnoreTimeScale}, kRun);
+  StartValueTween(_currentValue, endValue, Timing(), kRun);
   isPlaying = true;
 }
 

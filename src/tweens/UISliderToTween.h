@@ -9,17 +9,10 @@
 
 namespace picturn {
 
-class UISliderToTween : public TweenComponent {
+class UISliderToTween : public TweenSettings<TweenComponent> {
   PICTURN_TYPE(UISliderToTween, Component)
 
  public:
-  float Delay = 0;
-  float Duration = 0;
-  EaseType Ease = EaseType::Linear;
-  LoopType Loop = LoopType::None;
-  bool IgnoreTimeScale = false;
-  Event OnStart;
-  Event OnCompleted;
   Ref<Slider> _slider;
   float _currentValue = 0;
   bool isPlaying = false;

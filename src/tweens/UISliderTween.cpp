@@ -14,15 +14,9 @@ float ClampToSlider(const Slider& slider, float value) {
 }
 
 void UISliderTween::Describe(TypeBuilder<UISliderTween>& t) {
-  t.Field("StartValue", &UISliderTween::StartValue)
-      .Field("Delay", &UISliderTween::Delay)
-      .Field("Duration", &UISliderTween::Duration)
-      .Field("Ease", &UISliderTween::Ease)
-      .Field("Loop", &UISliderTween::Loop)
-      .Field("IgnoreTimeScale", &UISliderTween::IgnoreTimeScale)
-      .Field("OnStart", &UISliderTween::OnStart)
-      .Field("OnCompleted", &UISliderTween::OnCompleted)
-      .Field("_slider", &UISliderTween::_slider)
+  t.Field("StartValue", &UISliderTween::StartValue);
+  DescribeTiming(t);
+  t.Field("_slider", &UISliderTween::_slider)
       .Field("isPlaying", &UISliderTween::isPlaying)
       .Field("_endValue", &UISliderTween::_endValue)
       .Op("AddPlayTween", &UISliderTween::AddPlayTween)
@@ -55,7 +49,7 @@ void UISliderTween::PlayTween(float endValue) {
   if (!slider) return ReportMissing("Slider");
   if (isPlaying) return;
   _endValue = ClampToSlider(*slider, endValue);
-  StartValueTween(StartValue, endValue, {Delay, Duration, Ease, Loop, IgnoreTimeScale}, kRun);
+  StartValueTween(StartValue, endValue, Timing(), kRun);
   isPlaying = true;
 }
 

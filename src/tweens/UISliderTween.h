@@ -10,18 +10,11 @@
 
 namespace picturn {
 
-class UISliderTween : public TweenComponent {
+class UISliderTween : public TweenSettings<TweenComponent> {
   PICTURN_TYPE(UISliderTween, Component)
 
  public:
   float StartValue = 0;
-  float Delay = 0;
-  float Duration = 0;
-  EaseType Ease = EaseType::Linear;
-  LoopType Loop = LoopType::None;
-  bool IgnoreTimeScale = false;
-  Event OnStart;
-  Event OnCompleted;
   Ref<Slider> _slider;
   bool isPlaying = false;
   float _endValue = 0;

@@ -24,16 +24,9 @@ struct FieldTraits<glm::quat> {
 PICTURN_REGISTER(UITransformToObjectTween)
 
 void UITransformToObjectTween::Describe(TypeBuilder<UITransformToObjectTween>& t) {
-  t.Field("AutoStart", &UITransformToObjectTween::AutoStart)
-      .Field("Target", &UITransformToObjectTween::Target)
-      .Field("Delay", &UITransformToObjectTween::Delay)
-      .Field("Duration", &UITransformToObjectTween::Duration)
-      .Field("Ease", &UITransformToObjectTween::Ease)
-      .Field("Loop", &UITransformToObjectTween::Loop)
-      .Field("IgnoreTimeScale", &UITransformToObjectTween::IgnoreTimeScale)
-      .Field("OnStart", &UITransformToObjectTween::OnStart)
-      .Field("OnCompleted", &UITransformToObjectTween::OnCompleted)
-      .Field("OnReverseStart", &UITransformToObjectTween::OnReverseStart)
+  t.Field("AutoStart", &UITransformToObjectTween::AutoStart).Field("Target", &UITransformToObjectTween::Target);
+  DescribeTiming(t);
+  t.Field("OnReverseStart", &UITransformToObjectTween::OnReverseStart)
       .Field("OnReverseCompleted", &UITransformToObjectTween::OnReverseCompleted)
       .Field("rectTransform", &UITransformToObjectTween::rectTransform)
       .Field("OriginalPosition", &UITransformToObjectTween::OriginalPosition)
@@ -91,8 +84,7 @@ void UITransformToObjectTween::ReverseTween() {
 }
 
 void UITransformToObjectTween::Run(bool forward) {
-  StartValueTween(forward ? 0.0f : 1.0f, forward ? 1.0f : 0.0f, {Delay, Duration, Ease, Loop, IgnoreTimeScale},
-                  forward ? kForward : kReverse);
+  StartValueTween(forward ? 0.0f : 1.0f, forward ? 1.0f : 0.0f, Timing(), forward ? kForward : kReverse);
 }
 
 void UITransformToObjectTween::OnUpdateTween(float value) {

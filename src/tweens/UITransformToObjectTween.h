@@ -14,18 +14,11 @@
 
 namespace picturn {
 
-class UITransformToObjectTween : public AutoStartTween {
+class UITransformToObjectTween : public TweenSettings<AutoStartTween> {
   PICTURN_TYPE(UITransformToObjectTween, Component)
 
  public:
   Ref<RectTransform> Target;
-  float Delay = 0;
-  float Duration = 0;
-  EaseType Ease = EaseType::Linear;
-  LoopType Loop = LoopType::None;
-  bool IgnoreTimeScale = false;
-  Event OnStart;
-  Event OnCompleted;
   Event OnReverseStart;
   Event OnReverseCompleted;
   Ref<RectTransform> rectTransform;

@@ -10,9 +10,7 @@ PICTURN_REGISTER(UIUVPositionTween)
 
 void UIUVPositionTween::Describe(TypeBuilder<UIUVPositionTween>& t) {
   DescribeSettings<UIUVPositionTween, glm::vec2>(t, "FromXY", "ToXY");
-  t.Field("OnStart", &UIUVPositionTween::OnStart)
-      .Field("OnCompleted", &UIUVPositionTween::OnCompleted)
-      .Field("OnStartReverse", &UIUVPositionTween::OnStartReverse)
+  t.Field("OnStartReverse", &UIUVPositionTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIUVPositionTween::OnCompletedReverse)
       .Field("rawImage", &UIUVPositionTween::rawImage)
       .Field("AutoLaunched", &UIUVPositionTween::AutoLaunched)

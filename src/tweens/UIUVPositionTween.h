@@ -15,8 +15,6 @@ class UIUVPositionTween : public ValueTweenComponent<glm::vec2> {
   PICTURN_TYPE(UIUVPositionTween, Component)
 
  public:
-  Event OnStart;
-  Event OnCompleted;
   Event OnStartReverse;
   Event OnCompletedReverse;
   Ref<RawImage> rawImage;

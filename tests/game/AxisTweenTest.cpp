@@ -2,6 +2,9 @@
 // each with its own timing and events, sharing the property.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "game/TweenKit.h"
 #include "platform/tween/TweenEngine.h"
 #include "tweens/PositionAxisTween.h"
@@ -17,12 +20,11 @@ struct Bob {
             R"(", )" + settings + "}]}"),
         tween(static_cast<AxisTween&>(*kit.Find("Cloud")->component(1))),
         t(kit.Find("Cloud")->transform()) {
-    kit.Record(tween.OnStartXAxis, "start x");
-    kit.Record(tween.OnCompletedXAxis, "completed x");
-    kit.Record(tween.OnStartYAxis, "start y");
-    kit.Record(tween.OnCompletedYAxis, "completed y");
-    kit.Record(tween.OnStartZAxis, "start z");
-    kit.Record(tween.OnCompletedZAxis, "completed z");
+    const std::pair<AxisSettings*, const char*> axes[] = {{&tween.X, "x"}, {&tween.Y, "y"}, {&tween.Z, "z"}};
+    for (auto [axis, name] : axes) {
+      kit.Record(axis->OnStart, std::string("start ") + name);
+      kit.Record(axis->OnCompleted, std::string("completed ") + name);
+    }
   }
   size_t Runs() { return kit.world().Get<TweenEngine>().TweenCount(*kit.Find("Cloud")); }
   TweenKit kit;

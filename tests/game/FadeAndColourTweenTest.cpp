@@ -20,10 +20,7 @@ struct Fade {
       : kit(UiObject("Panel", R"({"type": "CanvasGroup", "alpha": 0.3}, {"type": "UIAlphaTween", )" + settings + "}")),
         tween(kit.Get<UIAlphaTween>("Panel")),
         group(kit.Get<CanvasGroup>("Panel")) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnReverseStart, "OnReverseStart");
-    kit.Record(tween.OnReverseCompleted, "OnReverseCompleted");
+    kit.RecordRuns(tween);
   }
   TweenKit kit;
   UIAlphaTween& tween;
@@ -138,10 +135,7 @@ struct Tint {
                                 "Duration": 0.5})")),
         tween(kit.Get<UIColorTween>("Sun")),
         image(kit.Get<Image>("Sun")) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnStartReverse, "OnStartReverse");
-    kit.Record(tween.OnCompletedReverse, "OnCompletedReverse");
+    kit.RecordRuns(tween);
     kit.Frames(1);
   }
   TweenKit kit;

@@ -13,20 +13,13 @@
 namespace picturn::test {
 namespace {
 
-RectTransform& Rect(TweenKit& kit, const char* path) {
-  return static_cast<RectTransform&>(kit.Find(path)->transform());
-}
-
 struct Slide {
   explicit Slide(const std::string& extra = "")
       : kit(UiObject("Card",
                      R"({"type": "UIPositionTween", "From": [0, 0], "To": [100, 0], "Duration": 1)" + extra + "}")),
         tween(kit.Get<UIPositionTween>("Card")),
-        rect(Rect(kit, "Card")) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnReverseStart, "OnReverseStart");
-    kit.Record(tween.OnReverseCompleted, "OnReverseCompleted");
+        rect(kit.Rect("Card")) {
+    kit.RecordRuns(tween);
     kit.Frames(1);
   }
   glm::vec2 At() const { return rect.anchoredPosition(); }
@@ -106,9 +99,8 @@ struct GoTo {
   explicit GoTo(const std::string& settings)
       : kit(UiObject("Card", R"({"type": "UIPositionToTween", )" + settings + "}")),
         tween(kit.Get<UIPositionToTween>("Card")),
-        rect(Rect(kit, "Card")) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
+        rect(kit.Rect("Card")) {
+    kit.RecordRuns(tween);
   }
   glm::vec2 At() const { return rect.anchoredPosition(); }
   TweenKit kit;

@@ -18,11 +18,8 @@ struct Zoom {
       : kit(UiObject("Picture",
                      R"({"type": "UIScaleTween", "From": [1, 1, 1], "To": [2, 2, 1], "Duration": 0.5)" + extra + "}")),
         tween(kit.Get<UIScaleTween>("Picture")),
-        rect(static_cast<RectTransform&>(kit.Find("Picture")->transform())) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnStartReverse, "OnStartReverse");
-    kit.Record(tween.OnCompletedReverse, "OnCompletedReverse");
+        rect(kit.Rect("Picture")) {
+    kit.RecordRuns(tween);
     kit.Frames(1);
   }
   size_t Runs() { return kit.world().Get<TweenEngine>().TweenCount(*kit.Find("Picture")); }
@@ -138,10 +135,7 @@ struct Spin {
       : kit(UiObject("Sun", R"({"type": "UIRotationTween", )" + settings + "}")),
         tween(kit.Get<UIRotationTween>("Sun")),
         rect(kit.Find("Sun")->transform()) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnStartReverse, "OnStartReverse");
-    kit.Record(tween.OnCompletedReverse, "OnCompletedReverse");
+    kit.RecordRuns(tween);
   }
   float Z() const { return rect.eulerAngles().z; }
   TweenKit kit;

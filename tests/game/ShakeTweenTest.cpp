@@ -16,7 +16,7 @@ struct Shaker {
                 "localScale": [1.5, 1.5, 1]}, "components": [{"type": "UIShakeTween", )" +
             settings + "}]}"),
         tween(kit.Get<UIShakeTween>("Button")),
-        rect(static_cast<RectTransform&>(kit.Find("Button")->transform())) {
+        rect(kit.Rect("Button")) {
     for (auto [event, label] : {std::pair{&tween.position.OnStart, "position start"},
                                 {&tween.position.OnCompleted, "position completed"},
                                 {&tween.rotation.OnStart, "rotation start"},

@@ -23,8 +23,7 @@ struct Bar {
 TEST(UISliderTween, AddPlayTweenRunsByTheAmountAndTheNextRunStartsWhereItEnded) {
   Bar b(R"({"type": "UISliderTween", "StartValue": 0.2, "Duration": 1})");
   auto& t = b.kit.Get<UISliderTween>("Bar");
-  b.kit.Record(t.OnStart, "OnStart");
-  b.kit.Record(t.OnCompleted, "OnCompleted");
+  b.kit.RecordRuns(t);
   EXPECT_FLOAT_EQ(b.slider.value(), 0.2f);  // shown at activation
   t.AddPlayTween(0.3f);
   t.AddPlayTween(0.3f);  // refused while the first runs

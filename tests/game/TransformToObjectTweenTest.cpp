@@ -22,10 +22,7 @@ struct Fly {
         tween(kit.Get<UITransformToObjectTween>("Card")),
         card(kit.Find("Card")->transform()),
         goal(kit.Find("Goal")->transform()) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnReverseStart, "OnReverseStart");
-    kit.Record(tween.OnReverseCompleted, "OnReverseCompleted");
+    kit.RecordRuns(tween);
     kit.Frames(1);
   }
   glm::vec3 At() const { return card.position(); }

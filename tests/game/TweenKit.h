@@ -11,6 +11,7 @@
 #include "platform/base/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {
@@ -35,9 +36,27 @@ class TweenKit {
   }
   void Frames(int n) { tw_.Frames(n, kFrame); }
 
+  // The element's UI transform.
+  RectTransform& Rect(const std::string& path) { return static_cast<RectTransform&>(Find(path)->transform()); }
+
   // Each raise of the event is written down as its label.
   void Record(Event& event, std::string label) {
     event.AddListener([this, label] { events.push_back(label); });
+  }
+  // A component's run events, each under its own name: OnStart and
+  // OnCompleted, and the reverse pair by whichever names the component has.
+  template <class T>
+  void RecordRuns(T& tween) {
+    Record(tween.OnStart, "OnStart");
+    Record(tween.OnCompleted, "OnCompleted");
+    if constexpr (requires { tween.OnReverseStart; }) {
+      Record(tween.OnReverseStart, "OnReverseStart");
+      Record(tween.OnReverseCompleted, "OnReverseCompleted");
+    }
+    if constexpr (requires { tween.OnStartReverse; }) {
+      Record(tween.OnStartReverse, "OnStartReverse");
+      Record(tween.OnCompletedReverse, "OnCompletedReverse");
+    }
   }
   std::vector<std::string> TakeEvents() { return std::exchange(events, {}); }
   size_t Errors() { return world().log().ErrorLines().size(); }

@@ -19,10 +19,7 @@ struct Scroll {
                                    settings + "}")),
         tween(kit.Get<UIUVPositionTween>("Clouds")),
         image(kit.Get<RawImage>("Clouds")) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnStartReverse, "OnStartReverse");
-    kit.Record(tween.OnCompletedReverse, "OnCompletedReverse");
+    kit.RecordRuns(tween);
   }
   float X() const { return image.uvRect().x; }
   TweenKit kit;
@@ -85,10 +82,7 @@ struct FlipBook {
             "Book", std::string(R"({"type": "Image"}, {"type": "UISpriteTween", )") + sprites + ", " + settings + "}")),
         tween(kit.Get<UISpriteTween>("Book")),
         image(kit.Get<Image>("Book")) {
-    kit.Record(tween.OnStart, "OnStart");
-    kit.Record(tween.OnCompleted, "OnCompleted");
-    kit.Record(tween.OnStartReverse, "OnStartReverse");
-    kit.Record(tween.OnCompletedReverse, "OnCompletedReverse");
+    kit.RecordRuns(tween);
   }
   // The frame shown: its position in the list, or -1.
   int Shown() const {

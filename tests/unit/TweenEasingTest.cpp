@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +106,23 @@ TEST(TweenEasingTest, EveryCurveEndsExactlyAndFollowsItsEquation) {
     if (c == EaseCurve::Spring) continue;
     for (const double t : {0.1, 0.25, 0.5, 0.7, 0.9})
       EXPECT_NEAR(Ease(c, static_cast<float>(t)), Reference(c, t), 2e-5) << name << " at " << t;
+  }
+}
+
+// The engine eases a curve's tweens together; every curve must give there
+// exactly what it gives one value at a time, the ends and beyond included.
+TEST(TweenEasingTest, EasingManyAtOnceGivesTheSameNumbersAsOneAtATime) {
+  std::vector<float> ts = {-0.5f, -0.0f, 0.0f, 1e-7f, 0.5f, std::nextafter(1.0f, 0.0f), 1.0f, 1.5f};
+  for (int i = 1; i < 1000; ++i) ts.push_back(static_cast<float>(i) / 1000.0f);
+  for (int c = 0; c < kEaseCurveCount; ++c) {
+    const auto curve = static_cast<EaseCurve>(c);
+    std::vector<float> batch = ts;
+    EaseEach(curve, batch.data(), batch.size());
+    for (size_t k = 0; k < ts.size(); ++k) {
+      const float one = Ease(curve, ts[k]);
+      EXPECT_EQ(std::memcmp(&batch[k], &one, sizeof one), 0)
+          << EaseCurveName(curve) << " at " << ts[k] << ": " << batch[k] << " against " << one;
+    }
   }
 }
 

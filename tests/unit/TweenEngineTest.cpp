@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,140 @@ TEST_F(TweenEngineTest, TweensStartedInAFrameCountTheirTimeFromTheNext) {
   EXPECT_EQ(Probe(g).Count("start"), 1);
   Step(dt);
   EXPECT_EQ(Probe(g).Floats(), (std::vector<float>{5.0125f, 5.025f, 0.5f}));
+}
+
+// Three objects' tweens walked in the order A, B, C; on the second frame B's
+// own update callback acts on the others or itself. What the callback does
+// to a tween further on counts from that very frame; what it does to one
+// already walked counts from the next.
+TEST_F(TweenEngineTest, WhatACallbackDoesMidWalkCountsForTheTweensAfterItThisFrame) {
+  struct Case {
+    const char* what;
+    std::function<void(TweenEngine&, GameObject* a, GameObject* b, GameObject* c)> before;  // ahead of frame 2
+    std::function<void(TweenEngine&, GameObject* a, GameObject* b, GameObject* c)> during;  // in B's update, frame 2
+    std::function<void(TweenEngine&, GameObject* a, GameObject* b, GameObject* c)> after;   // after frame 2
+    std::vector<float> a, b, c;  // the values each gets over five frames
+    int cCompletesOnFrame;       // C's silent companion tween: the frame it completes on, 0 for never
+  };
+  using E = TweenEngine;
+  auto nothing = [](E&, GameObject*, GameObject*, GameObject*) {};
+  const Case cases[] = {
+      {"nothing",
+       nothing,
+       nothing,
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"stops a later one",
+       nothing,
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Stop(*c); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f},
+       0},
+      {"stops an earlier one",
+       nothing,
+       [](E& e, GameObject* a, GameObject*, GameObject*) { e.Stop(*a); },
+       nothing,
+       {0.125f, 0.25f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"stops itself",
+       nothing,
+       [](E& e, GameObject*, GameObject* b, GameObject*) { e.Stop(*b); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"pauses a later one for the frame",
+       nothing,
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c); },
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Resume(*c); },
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f},
+       5},
+      {"pauses an earlier one for the frame",
+       nothing,
+       [](E& e, GameObject* a, GameObject*, GameObject*) { e.Pause(*a); },
+       [](E& e, GameObject* a, GameObject*, GameObject*) { e.Resume(*a); },
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"resumes a later one paused before the frame",
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c); },
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Resume(*c); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+      {"pauses and resumes a later one",
+       nothing,
+       [](E& e, GameObject*, GameObject*, GameObject* c) { e.Pause(*c), e.Resume(*c); },
+       nothing,
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       {0.125f, 0.25f, 0.375f, 0.5f, 0.625f},
+       4},
+  };
+  for (const Case& k : cases) {
+    GameObject* a = Object("A");
+    GameObject* b = Object("B");
+    GameObject* c = Object("C");
+    Float(a, 0, 1, 1, 0);
+    Float(b, 0, 1, 1, 0);
+    Float(c, 0, 1, 1, 0);
+    // Delivers nothing: it shows only by when it completes.
+    tweens.ValueTo(*c, Hash("from", 0.0f, "to", 1.0f, "time", 0.5f, "easetype", "easeInOutSine", "oncomplete",
+                            "Probe_oncomplete"));
+    Probe(b).onUpdate = [&] {
+      if (Probe(b).Count("update") == 2) k.during(tweens, a, b, c);
+    };
+    Step(dt);
+    k.before(tweens, a, b, c);
+    Step(dt);
+    k.after(tweens, a, b, c);
+    Steps(3);
+    EXPECT_EQ(Probe(a).Floats(), k.a) << k.what;
+    EXPECT_EQ(Probe(b).Floats(), k.b) << k.what;
+    EXPECT_EQ(Probe(c).Floats(), k.c) << k.what;
+    int completedOn = 0;
+    for (const TweenProbe::Call& call : Probe(c).calls)
+      if (call.what == "complete" && completedOn == 0) completedOn = int(call.frame - Probe(a).calls[0].frame) + 1;
+    EXPECT_EQ(completedOn, k.cCompletesOnFrame) << k.what;
+    for (GameObject* g : {a, b, c}) world.DestroyImmediate(g);
+    Step(dt);
+  }
+}
+
+// Tweens of every curve at once, several of each, in a mixed order: what
+// each delivers is its curve worked out on its own, whatever the others.
+TEST_F(TweenEngineTest, EveryCurveMixedWithTheOthersDeliversItsOwnValues) {
+  std::vector<GameObject*> objects;
+  for (int k = 0; k < 3 * kEaseCurveCount; ++k) {
+    GameObject* g = Object("Mixed");
+    const auto curve = static_cast<EaseCurve>((k * 7) % kEaseCurveCount);
+    Float(g, 0, 1, 1, 0, "none", std::string(EaseCurveName(curve)).c_str());
+    objects.push_back(g);
+  }
+  Steps(7);
+  for (int k = 0; k < 3 * kEaseCurveCount; ++k) {
+    const auto curve = static_cast<EaseCurve>((k * 7) % kEaseCurveCount);
+    const std::vector<float> v = Probe(objects[size_t(k)]).Floats();
+    ASSERT_EQ(v.size(), 7u) << EaseCurveName(curve);
+    for (int f = 0; f < 7; ++f) {
+      const float t = float(f + 1) * 0.125f;
+      const float expected = curve == EaseCurve::OutExpo ? OutExpoEase(t) : Ease(curve, t);
+      EXPECT_EQ(v[size_t(f)], expected) << EaseCurveName(curve) << " at " << t;
+    }
+  }
 }
 
 TEST_F(TweenEngineTest, MalformedTablesAreLoggedAndStartNothing) {

@@ -51,11 +51,6 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 
 }  // namespace
 
-Transform* Transform::parentTransform() const {
-  GameObject* p = gameObject().parent();
-  return p ? &p->transform() : nullptr;
-}
-
 void Transform::MarkDirty() {
   if (!dirty_) {
     dirty_ = true;

@@ -70,11 +70,23 @@ class Transform : public Component {
   virtual glm::mat4 LocalMatrix() const;
   // Called after any change of this transform or one above it.
   virtual void OnTransformChanged() {}
+  // Called when the object has moved under another parent, before the
+  // change of place is handled.
+  virtual void OnParentChanged() {}
 
-  Transform* parentTransform() const;
+  // The parent's transform, kept here so that walks up the tree need not go
+  // through the scene objects.
+  Transform* parentTransform() const { return parent_; }
 
  private:
+  friend class World;  // keeps parent_ in step with the object's parent
+  void SetParentTransform(Transform* parent) {
+    parent_ = parent;
+    OnParentChanged();
+  }
   bool ZOnlyChain(float& zSum) const;  // sums z up the parents; false if any turns about x or y
+
+  Transform* parent_ = nullptr;
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -95,6 +95,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, const TypeInf
   const TypeInfo& tt = transformType ? *transformType : Transform::StaticType();
   Component* t = AddUnstarted(*g, tt.IsA(Transform::StaticType()) ? tt : Transform::StaticType());
   g->transform_ = static_cast<Transform*>(t);
+  g->transform_->SetParentTransform(parent ? parent->transform_ : nullptr);
   return g;
 }
 
@@ -186,6 +187,7 @@ void World::ReparentRoot(GameObject& object, GameObject* newParent) {
   object.parent_ = newParent;
   if (newParent) newParent->children_.push_back(std::move(owned));
   else roots_.push_back(std::move(owned));
+  object.transform_->SetParentTransform(newParent ? newParent->transform_ : nullptr);
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {

@@ -130,6 +130,10 @@ class TypeBuilder {
   // A field read and written directly; the member may be declared in a base class.
   template <class M, class C>
   requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member);
+  // A field of a plain record the type holds, under a name of the type's own:
+  // scene files see it as a field of the type.
+  template <class M, class R, class C>
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, R C::*record, M R::*member);
   // A field set through a setter, where a change must have an effect.
   template <class M, class G, class C>
   requires std::is_base_of_v<C, T> TypeBuilder& Property(const char* name, G (C::*getter)() const,

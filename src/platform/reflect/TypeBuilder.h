@@ -26,6 +26,26 @@ requires std::is_base_of_v<C, T> TypeBuilder<T>
 }
 
 template <class T>
+template <class M, class R, class C>
+requires std::is_base_of_v<C, T> TypeBuilder<T>
+&TypeBuilder<T>::Field(const char* name, R C::*record, M R::*member) {
+  FieldInfo f;
+  f.name = name;
+  f.kind = FieldTraits<M>::Kind();
+  f.load = [record, member](Object& o, const Json& j, LoadContext& ctx, const std::string& ptr) {
+    FieldTraits<M>::Load(static_cast<T&>(o).*record.*member, j, ctx, ptr);
+  };
+  f.dump = [record, member](const Object& o, DumpContext& ctx) {
+    return FieldTraits<M>::Dump(static_cast<const T&>(o).*record.*member, ctx);
+  };
+  f.copy = [record, member](Object& d, const Object& s, CloneContext& ctx) {
+    FieldTraits<M>::Copy(static_cast<T&>(d).*record.*member, static_cast<const T&>(s).*record.*member, ctx);
+  };
+  info_.fields.push_back(std::move(f));
+  return *this;
+}
+
+template <class T>
 template <class M, class G, class C>
 requires std::is_base_of_v<C, T> TypeBuilder<T>
 &TypeBuilder<T>::Property(const char* name, G (C::*getter)() const, void (C::*setter)(M)) {

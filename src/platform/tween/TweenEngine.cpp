@@ -3,6 +3,7 @@
 #include <array>
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -57,15 +58,11 @@ float ShorterTurn(float from, float to) {
 
 }  // namespace
 
-TweenEngine::TweenEngine(World& world) : world_(world) {
-  hot_.reserve(256);
-  delivery_.reserve(256);
-  cold_.reserve(256);
-}
+TweenEngine::TweenEngine(World& world) : world_(world) {}
 
 // ---- starting
 
-bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const char* operation, Hot& hot, Cold& cold) {
+bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const char* operation, Setup& hot, Cold& cold) {
   if (!object.alive()) return false;
   if (!args.problem().empty()) world_.log().Errorf("{} on {}: {}", operation, object.Path(), args.problem());
   auto number = [&](const char* key, float fallback) {
@@ -87,7 +84,7 @@ bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const ch
     return nullptr;
   };
 
-  hot = Hot{};
+  hot = Setup{};
   cold.target = object.id();
   cold.delay = std::max(0.0f, number("delay", 0.0f));
   hot.duration = std::max(0.0f, number("time", 1.0f));
@@ -146,14 +143,23 @@ bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const ch
   return true;
 }
 
-void TweenEngine::Add(GameObject& object, const Hot& hot, Cold&& cold) {
-  const auto index = static_cast<uint32_t>(hot_.size());
-  hot_.push_back(hot);
-  // The grouping pass's room grows with the pool, not within a frame's walk.
-  if (eased_.size() < hot_.size()) {
-    eased_.resize(std::max<size_t>(hot_.capacity(), 256));
-    byCurve_.resize(eased_.size());
-  }
+void TweenEngine::Add(GameObject& object, const Setup& hot, Cold&& cold) {
+  const auto index = static_cast<uint32_t>(size());
+  // Started before this frame's walk: its time counts from the next frame.
+  const uint8_t fresh = lastWalkFrame_ != world_.time().frameCount() ? kFresh : 0;
+  flags_.push_back(hot.flags | fresh);
+  ease_.push_back(hot.ease);
+  kind_.push_back(hot.kind);
+  loop_.push_back(hot.loop);
+  elapsed_.push_back(0);
+  duration_.push_back(hot.duration);
+  invDuration_.push_back(hot.invDuration);
+  from_.push_back(hot.from[0]);
+  delta_.push_back(hot.delta[0]);
+  value_.push_back(0);
+  Wide w;
+  for (int k = 0; k < 3; ++k) w.from[k] = hot.from[k + 1], w.delta[k] = hot.delta[k + 1];
+  wide_.push_back(w);
   Delivery d;
   d.valueKind = cold.valueKind;
   switch (cold.valueKind) {
@@ -164,8 +170,6 @@ void TweenEngine::Add(GameObject& object, const Hot& hot, Cold&& cold) {
   }
   if (hot.flags & kOneReceiver) d.receiver = cold.receivers[cold.startCount];
   delivery_.push_back(d);
-  // Started before this frame's walk: its time counts from the next frame.
-  if (lastWalkFrame_ != world_.time().frameCount()) hot_.back().flags |= kFresh;
   ObjectList& list = byObject_[object.id().packed()];
   cold.prev = list.tail;
   cold.next = kNone;
@@ -174,10 +178,21 @@ void TweenEngine::Add(GameObject& object, const Hot& hot, Cold&& cold) {
   list.tail = index;
   ++list.count;
   cold_.push_back(std::move(cold));
+  // The frame's working room grows with the pool, here and not in a frame's passes.
+  if (plan_.size() < size()) {
+    const size_t room = std::max<size_t>(flags_.capacity(), 256);
+    plan_.resize(room, kStep);
+    eased_.resize(room);
+    undo_.resize(room);
+    batch_.resize(room);
+    slot_.resize(room);
+    wideTweens_.reserve(room);
+  }
+  regroup_ = true;
 }
 
 void TweenEngine::ValueTo(GameObject& object, const TweenArgs& args) {
-  Hot hot;
+  Setup hot;
   Cold cold;
   if (!ReadCommon(object, args, "value tween", hot, cold)) return;
   const Value* from = args.Find("from");
@@ -199,7 +214,7 @@ void TweenEngine::ValueTo(GameObject& object, const TweenArgs& args) {
 }
 
 void TweenEngine::RotateTo(GameObject& object, const TweenArgs& args) {
-  Hot hot;
+  Setup hot;
   Cold cold;
   if (!ReadCommon(object, args, "rotate-to", hot, cold)) return;
   hot.kind = Kind::Rotate;
@@ -224,7 +239,7 @@ void TweenEngine::ShakeRotation(GameObject& object, const TweenArgs& args) {
 void TweenEngine::ShakeScale(GameObject& object, const TweenArgs& args) { StartShake(object, args, Kind::ShakeScale); }
 
 void TweenEngine::StartShake(GameObject& object, const TweenArgs& args, Kind kind) {
-  Hot hot;
+  Setup hot;
   Cold cold;
   if (!ReadCommon(object, args, "shake", hot, cold)) return;
   const Value* amount = args.Find("amount");
@@ -255,16 +270,21 @@ void TweenEngine::Stop(GameObject& object) {
 void TweenEngine::Pause(GameObject& object) {
   const auto it = byObject_.find(object.id().packed());
   if (it == byObject_.end()) return;
-  for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) hot_[i].flags |= kPaused;
+  for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) {
+    // Paused by a callback ahead of its turn in the walk: the walk steps it,
+    // and so finds it paused, as if nothing had been worked out ahead.
+    if (walking_ && i > cursor_ && i < walkEnd_) plan_[i] = kStep;
+    flags_[i] |= kPaused;
+  }
 }
 
 void TweenEngine::Resume(GameObject& object) {
   const auto it = byObject_.find(object.id().packed());
   if (it == byObject_.end()) return;
-  for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) hot_[i].flags &= ~kPaused;
+  for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) flags_[i] &= ~kPaused;
 }
 
-size_t TweenEngine::tweenCount() const { return hot_.size() - dead_; }
+size_t TweenEngine::tweenCount() const { return size() - dead_; }
 
 size_t TweenEngine::TweenCount(const GameObject& object) const {
   const auto it = byObject_.find(object.id().packed());
@@ -272,8 +292,9 @@ size_t TweenEngine::TweenCount(const GameObject& object) const {
 }
 
 void TweenEngine::Kill(uint32_t i) {
-  if (hot_[i].flags & kDead) return;
-  hot_[i].flags |= kDead;
+  if (flags_[i] & kDead) return;
+  flags_[i] |= kDead;
+  if (walking_ && i > cursor_ && i < walkEnd_) plan_[i] = kStep;
   ++dead_;
   Unlink(i);
 }
@@ -293,11 +314,21 @@ void TweenEngine::Unlink(uint32_t i) {
 
 void TweenEngine::Compact() {
   uint32_t w = 0;
-  const auto n = static_cast<uint32_t>(hot_.size());
+  const auto n = static_cast<uint32_t>(size());
   for (uint32_t r = 0; r < n; ++r) {
-    if (hot_[r].flags & kDead) continue;
+    if (flags_[r] & kDead) continue;
     if (w != r) {
-      hot_[w] = hot_[r];
+      flags_[w] = flags_[r];
+      ease_[w] = ease_[r];
+      kind_[w] = kind_[r];
+      loop_[w] = loop_[r];
+      elapsed_[w] = elapsed_[r];
+      duration_[w] = duration_[r];
+      invDuration_[w] = invDuration_[r];
+      from_[w] = from_[r];
+      delta_[w] = delta_[r];
+      value_[w] = value_[r];
+      wide_[w] = wide_[r];
       delivery_[w] = delivery_[r];
       cold_[w] = std::move(cold_[r]);
       Cold& c = cold_[w];
@@ -311,158 +342,295 @@ void TweenEngine::Compact() {
     }
     ++w;
   }
-  hot_.resize(w);
+  flags_.resize(w);
+  ease_.resize(w);
+  kind_.resize(w);
+  loop_.resize(w);
+  elapsed_.resize(w);
+  duration_.resize(w);
+  invDuration_.resize(w);
+  from_.resize(w);
+  delta_.resize(w);
+  value_.resize(w);
+  wide_.resize(w);
   delivery_.resize(w);
   cold_.resize(w);
   dead_ = 0;
+  regroup_ = true;
+}
+
+void TweenEngine::Get(uint32_t i, const std::vector<float>& first, Part rest, float out[4]) const {
+  out[0] = first[i];
+  out[1] = out[2] = out[3] = 0;
+  if (cold_[i].valueKind == ValueKind::Float) return;
+  for (int k = 0; k < 3; ++k) out[k + 1] = (wide_[i].*rest)[k];
+}
+
+void TweenEngine::Set(uint32_t i, std::vector<float>& first, Part rest, const float v[4]) {
+  first[i] = v[0];
+  if (cold_[i].valueKind == ValueKind::Float) return;
+  for (int k = 0; k < 3; ++k) (wide_[i].*rest)[k] = v[k + 1];
 }
 
 // ---- the frame
 
-// One curve over many progresses: the curve is a constant, so its switch goes.
-template <int C>
-void TweenEngine::EaseAll(const uint32_t* tweens, size_t count, Eased* eased) {
-  for (size_t k = 0; k < count; ++k) {
-    Eased& e = eased[tweens[k]];
-    e.value = Ease(static_cast<EaseCurve>(C), e.progress);
+namespace {
+// The default curve as the walk has always eased it: straight through its
+// formula, which a running tween's progress (below 1) never needs clamped.
+float EaseOne(EaseCurve curve, float progress) {
+  return curve == EaseCurve::OutExpo ? OutExpoEase(progress) : Ease(curve, progress);
+}
+void EaseMany(EaseCurve curve, float* t, size_t count) {
+  if (curve == EaseCurve::OutExpo)
+    for (size_t k = 0; k < count; ++k) t[k] = OutExpoEase(t[k]);
+  else EaseEach(curve, t, count);
+}
+
+}  // namespace
+
+void TweenEngine::Regroup() {
+  const auto n = static_cast<uint32_t>(size());
+  uint32_t* start = curveStart_;
+  std::fill(start, start + kEaseCurveCount + 1, 0u);
+  for (uint32_t i = 0; i < n; ++i) ++start[static_cast<size_t>(ease_[i]) + 1];
+  curvesUsed_ = 0;
+  for (int c = 0; c < kEaseCurveCount; ++c) {
+    if (start[c + 1] > 0) curvesUsed_ |= 1u << c;
+    start[c + 1] += start[c];
+  }
+  uint32_t next[kEaseCurveCount];
+  std::copy(start, start + kEaseCurveCount, next);
+  for (uint32_t i = 0; i < n; ++i) slot_[i] = next[static_cast<size_t>(ease_[i])]++;
+  wideTweens_.clear();
+  for (uint32_t i = 0; i < n; ++i)
+    if (delivery_[i].valueKind != ValueKind::Float) wideTweens_.push_back(i);
+  regroup_ = false;
+}
+
+void TweenEngine::PlanAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
+                          const Kind* __restrict kind, const float* __restrict duration, const float* __restrict inv,
+                          float* __restrict elapsed, float* __restrict undo, float* __restrict progress,
+                          uint8_t* __restrict plan) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t f = flags[i];
+    const float before = elapsed[i];
+    const float after = before + ((f & kRealTime) ? real : scaled);
+    const bool runsOn =
+        (((f & (kDead | kPaused | kFresh | kWaiting)) | static_cast<uint32_t>(kind[i])) == 0) & (after < duration[i]);
+    // Every tween is advanced, so that the stores need no choosing; the walk's
+    // own step of a tween begins from its time as it was.
+    undo[i] = before;
+    elapsed[i] = after;
+    progress[i] = after * inv[i];
+    plan[i] = runsOn ? static_cast<uint8_t>((f & kApplies) ? kDeliver : kQuiet) : static_cast<uint8_t>(kStep);
   }
 }
 
-void TweenEngine::EaseByCurve(float scaled, float real) {
-  const size_t n = std::min(hot_.size(), eased_.size());
-  uint32_t start[kEaseCurveCount + 1] = {};
-  for (uint32_t i = 0; i < n; ++i) {
-    const Hot& h = hot_[i];
-    Eased& e = eased_[i];
-    e.valid = false;
-    if ((h.flags & (kDead | kPaused | kFresh | kWaiting)) || h.ease == EaseCurve::OutExpo) continue;
-    const float elapsed = h.elapsed + ((h.flags & kRealTime) ? real : scaled);
-    if (elapsed >= h.duration) continue;
-    e.progress = elapsed * h.invDuration;
-    e.curve = h.ease;
-    e.valid = true;
-    ++start[static_cast<size_t>(h.ease) + 1];
+void TweenEngine::ValuesAll(uint32_t n, const float* __restrict from, const float* __restrict delta,
+                            const float* __restrict eased, float* __restrict value) {
+  for (uint32_t i = 0; i < n; ++i) value[i] = from[i] + delta[i] * eased[i];
+}
+
+void TweenEngine::Scatter(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from,
+                          float* __restrict to) {
+  for (uint32_t i = 0; i < n; ++i) to[slot[i]] = from[i];
+}
+
+void TweenEngine::Gather(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from,
+                         float* __restrict to) {
+  for (uint32_t i = 0; i < n; ++i) to[i] = from[slot[i]];
+}
+
+void TweenEngine::PlanFrame(uint32_t n, float scaled, float real) {
+  PlanAll(n, scaled, real, flags_.data(), kind_.data(), duration_.data(), invDuration_.data(), elapsed_.data(),
+          undo_.data(), eased_.data(), plan_.data());
+}
+
+void TweenEngine::EaseRunning(uint32_t n) {
+  // One curve in use (a screen of default curves): eased where they lie.
+  if ((curvesUsed_ & (curvesUsed_ - 1)) == 0) {
+    for (int c = 0; c < kEaseCurveCount; ++c)
+      if (curvesUsed_ & (1u << c)) EaseMany(static_cast<EaseCurve>(c), eased_.data(), n);
+    return;
   }
-  for (int c = 0; c < kEaseCurveCount; ++c) start[c + 1] += start[c];
-  if (start[kEaseCurveCount] == 0) return;
-  uint32_t next[kEaseCurveCount];
-  std::copy(start, start + kEaseCurveCount, next);
-  for (uint32_t i = 0; i < n; ++i)
-    if (eased_[i].valid) byCurve_[next[static_cast<size_t>(eased_[i].curve)]++] = i;
-  static constexpr auto kTable = []<int... C>(std::integer_sequence<int, C...>) {
-    return std::array<void (*)(const uint32_t*, size_t, Eased*), sizeof...(C)>{&TweenEngine::EaseAll<C>...};
-  }
-  (std::make_integer_sequence<int, kEaseCurveCount>());
+  // Several: the progresses laid out curve by curve, each curve eased over
+  // its own stretch, and the results brought back. Both moves go down the pool
+  // in order, so each curve's stretch is read and written front to back.
+  Scatter(n, slot_.data(), eased_.data(), batch_.data());
   for (int c = 0; c < kEaseCurveCount; ++c)
-    if (start[c + 1] > start[c]) kTable[size_t(c)](byCurve_.data() + start[c], start[c + 1] - start[c], eased_.data());
+    if (const uint32_t count = curveStart_[c + 1] - curveStart_[c])
+      EaseMany(static_cast<EaseCurve>(c), batch_.data() + curveStart_[c], count);
+  Gather(n, slot_.data(), batch_.data(), eased_.data());
+}
+
+void TweenEngine::ValuesOfRunning(uint32_t n) {
+  // Every tween's value, running on or not: a tween the walk steps itself
+  // works its value out again before anything reads it.
+  ValuesAll(n, from_.data(), delta_.data(), eased_.data(), value_.data());
+  const uint8_t* plan = plan_.data();
+  const float* eased = eased_.data();
+  for (const uint32_t i : wideTweens_) {
+    if (i >= n || plan[i] == kStep) continue;
+    Wide& w = wide_[i];
+    for (int k = 0; k < 3; ++k) w.value[k] = w.from[k] + w.delta[k] * eased[i];
+  }
 }
 
 void TweenEngine::Update() {
   const float scaled = world_.time().deltaTime();
   const float real = world_.time().unscaledDeltaTime();
   lastWalkFrame_ = world_.time().frameCount();
-  // Screens that use only the default curve skip the grouping pass. An entry
-  // left from an earlier frame is harmless: it is used only where its curve and
-  // progress are this frame's, and then its value is this frame's too.
-  if (otherCurves_) EaseByCurve(scaled, real);
-  bool otherCurves = false;
   // Tweens started by callbacks during the walk wait for the next frame.
-  const auto n = static_cast<uint32_t>(hot_.size());
+  const auto n = static_cast<uint32_t>(size());
+  if (regroup_) Regroup();
+  PlanFrame(n, scaled, real);
+  // What the walk will step, a run's end mostly, needs the tween's far
+  // memory: asked for now, it arrives while the curves are worked out.
+  static_assert(kQuiet == 0 && kDeliver == 1 && kStep == 2);
+  for (uint32_t i = 0; i < n; i += 8) {
+    uint64_t eight = 0;
+    std::memcpy(&eight, plan_.data() + i, std::min<uint32_t>(8, n - i));
+    if (eight & 0x0202020202020202u)  // a kStep among them
+      for (uint32_t k = i; k < i + 8 && k < n; ++k)
+        if (plan_[k] == kStep) __builtin_prefetch(&cold_[k]);
+  }
+  EaseRunning(n);
+  ValuesOfRunning(n);
+  // The walk, in the order the tweens were started: the callbacks, and every
+  // tween that does more than run on.
+  walking_ = true;
+  walkEnd_ = n;
+  cursor_ = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    Hot& h = hot_[i];
-    if (h.flags & (kDead | kPaused | kFresh)) [[unlikely]] {
-      // A frozen tween goes with its object all the same.
-      if ((h.flags & (kDead | kPaused)) == kPaused && !TargetAlive(i)) Kill(i);
-      h.flags &= ~kFresh;
-      continue;
+    // Eight quiet tweens at a time. Read afresh each time: a callback may
+    // have changed the plan of a tween further on.
+    if ((i & 7) == 0 && i + 8 <= n) {
+      uint64_t eight;
+      std::memcpy(&eight, plan_.data() + i, sizeof eight);
+      if (eight == 0) {
+        i += 7;
+        continue;
+      }
     }
-    const float dt = (h.flags & kRealTime) ? real : scaled;
-    if (h.flags & kWaiting) [[unlikely]] {
-      float& left = cold_[i].delayLeft;
-      left -= dt;
-      if (left > 0) continue;
-      BeginRun(i, -left);
-      if (hot_[i].flags & (kDead | kWaiting)) continue;
-    } else {
-      h.elapsed += dt;
-    }
-    Hot& g = hot_[i];  // callbacks may have grown the pool
-    if (g.elapsed >= g.duration) [[unlikely]] {
-      EndRun(i);
-      continue;
-    }
-    const float progress = g.elapsed * g.invDuration;
-    // The default curve skips the table of curves; the others were eased
-    // ahead, unless a callback earlier in the walk changed the tween since.
-    float e;
-    if (g.ease == EaseCurve::OutExpo) {
-      e = OutExpoEase(progress);
-    } else {
-      otherCurves = true;
-      const Eased ahead = i < eased_.size() ? eased_[i] : Eased{};
-      e = ahead.valid && ahead.progress == progress && ahead.curve == g.ease ? ahead.value : Ease(g.ease, progress);
-    }
-    for (int c = 0; c < 4; ++c) g.value[c] = g.from[c] + g.delta[c] * e;
-    if (g.flags & kApplies) {
-      if (g.flags & kOneReceiver) [[likely]] {
-        // The receiver lives on the tweened object: while it is there, so is
-        // the object. When it has gone, Apply finds out what else has.
-        const Delivery& d = delivery_[i];
-        if (Component* c = world_.Resolve<Component>(d.receiver.component)) [[likely]] {
-          const OpInfo& op = *d.receiver.op;
-          if (d.valueKind == ValueKind::Float && op.callFloat) op.callFloat(op, *c, g.value[0]);
-          else if (op.callFloats && op.arg == d.argKind) op.callFloats(op, *c, g.value);
-          else op.call(*c, d.valueKind == ValueKind::Float ? Value(g.value[0]) : CurrentValue(i, g.value));
+    const uint8_t plan = plan_[i];
+    if (plan == kQuiet) continue;
+    cursor_ = i;
+    if (plan == kDeliver) {
+      // The common case inline: one float to one receiver on the object.
+      const Delivery& d = delivery_[i];
+      if ((flags_[i] & kOneReceiver) && d.valueKind == ValueKind::Float && d.receiver.op->callFloat) {
+        if (Component* c = world_.Resolve<Component>(d.receiver.component)) {
+          d.receiver.op->callFloat(*d.receiver.op, *c, value_[i]);
           continue;
         }
       }
-      Apply(i, progress);
+      DeliverValue(i);
+    } else {
+      Step(i, scaled, real);
     }
   }
-  otherCurves_ = otherCurves;
+  walking_ = false;
   if (dead_ > 0) Compact();
+}
+
+void TweenEngine::Step(uint32_t i, float scaled, float real) {
+  elapsed_[i] = undo_[i];  // as it stood before the plan's advance
+  const uint8_t f = flags_[i];
+  if (f & (kDead | kPaused | kFresh)) {
+    // A frozen tween goes with its object all the same.
+    if ((f & (kDead | kPaused)) == kPaused && !TargetAlive(i)) Kill(i);
+    flags_[i] &= ~kFresh;
+    return;
+  }
+  const float dt = (f & kRealTime) ? real : scaled;
+  if (f & kWaiting) {
+    float& left = cold_[i].delayLeft;
+    left -= dt;
+    if (left > 0) return;
+    BeginRun(i, -left);
+    if (flags_[i] & (kDead | kWaiting)) return;
+  } else {
+    elapsed_[i] += dt;
+  }
+  if (elapsed_[i] >= duration_[i]) return EndRun(i);
+  const float progress = elapsed_[i] * invDuration_[i];
+  const float e = EaseOne(ease_[i], progress);
+  value_[i] = from_[i] + delta_[i] * e;
+  if (cold_[i].valueKind != ValueKind::Float) {
+    Wide& w = wide_[i];
+    for (int k = 0; k < 3; ++k) w.value[k] = w.from[k] + w.delta[k] * e;
+  }
+  if (flags_[i] & kApplies) {
+    if (kind_[i] == Kind::Value) DeliverValue(i);
+    else Apply(i, progress);
+  }
+}
+
+void TweenEngine::DeliverValue(uint32_t i) {
+  if (flags_[i] & kOneReceiver) {
+    // The receiver lives on the tweened object: while it is there, so is the
+    // object. When it has gone, Apply finds out what else has.
+    const Delivery& d = delivery_[i];
+    if (Component* c = world_.Resolve<Component>(d.receiver.component)) {
+      const OpInfo& op = *d.receiver.op;
+      if (d.valueKind == ValueKind::Float) {
+        if (op.callFloat) return op.callFloat(op, *c, value_[i]);
+        return op.call(*c, Value(value_[i]));
+      }
+      const Wide& w = wide_[i];
+      const float v[4] = {value_[i], w.value[0], w.value[1], w.value[2]};
+      if (op.callFloats && op.arg == d.argKind) return op.callFloats(op, *c, v);
+      return op.call(*c, CurrentValue(i, v));
+    }
+  }
+  Apply(i, elapsed_[i] * invDuration_[i]);
 }
 
 void TweenEngine::BeginRun(uint32_t i, float carry) {
   if (!TargetAlive(i)) return Kill(i);
-  Hot& h = hot_[i];
   Cold& c = cold_[i];
-  h.flags &= ~kWaiting;
-  h.elapsed = carry;
-  auto* object = static_cast<GameObject*>(world_.Lookup(c.target));
-  Transform& t = object->transform();
-  switch (h.kind) {
+  flags_[i] &= ~kWaiting;
+  elapsed_[i] = carry;
+  // A value tween needs nothing of its object: only the others touch it.
+  Transform* t = kind_[i] == Kind::Value ? nullptr : &static_cast<GameObject*>(world_.Lookup(c.target))->transform();
+  float from[4] = {}, delta[4] = {};
+  Get(i, delta_, &Wide::delta, delta);
+  switch (kind_[i]) {
     case Kind::Value: {
-      const bool back = h.flags & kBackward;
+      const bool back = flags_[i] & kBackward;
       const float* a = back ? c.end : c.start;
       const float* b = back ? c.start : c.end;
       for (int k = 0; k < 4; ++k) {
-        h.from[k] = h.value[k] = a[k];
-        h.delta[k] = b[k] - a[k];
+        from[k] = a[k];
+        delta[k] = b[k] - a[k];
       }
       break;
     }
     case Kind::Rotate: {
       // The target is the current angles with z replaced; each angle turns
       // the shorter way.
-      const glm::vec3 now = t.eulerAngles();
+      const glm::vec3 now = t->eulerAngles();
       const float z = std::isnan(c.end[3]) ? now.z : c.end[2];
       Store(c.start, now);
       Store(c.end, {now.x, now.y, z});
-      Store(h.from, now);
-      Store(h.value, now);
-      for (int k = 0; k < 3; ++k) h.delta[k] = ShorterTurn(c.start[k], c.end[k]);
+      Store(from, now);
+      for (int k = 0; k < 3; ++k) delta[k] = ShorterTurn(c.start[k], c.end[k]);
       break;
     }
     // A shake jolts round where the object stands in the scene (its local
-    // scale for the scale shake) and puts its pose back at the end.
-    case Kind::ShakePosition: Store(c.start, t.position()); break;
-    case Kind::ShakeRotation: Store(c.start, t.eulerAngles()); break;
-    case Kind::ShakeScale: Store(c.start, t.localScale()); break;
+    // scale for the scale shake) and puts its pose back at the end; its
+    // delta is the amount it was given.
+    case Kind::ShakePosition: Store(c.start, t->position()); break;
+    case Kind::ShakeRotation: Store(c.start, t->eulerAngles()); break;
+    case Kind::ShakeScale: Store(c.start, t->localScale()); break;
   }
-  if (h.kind >= Kind::ShakePosition) c.pose = t.SavePose();
-  if (h.kind >= Kind::ShakePosition)
-    for (int k = 0; k < 4; ++k) h.from[k] = h.value[k] = c.start[k];
+  if (kind_[i] >= Kind::ShakePosition) {
+    c.pose = t->SavePose();
+    for (int k = 0; k < 4; ++k) from[k] = c.start[k];
+  }
+  Set(i, from_, &Wide::from, from);
+  Set(i, value_, &Wide::value, from);
+  Set(i, delta_, &Wide::delta, delta);
   if (c.startCount > 0) {
     const Value param = c.startParam;
     Deliver(i, 0, c.startCount, param);
@@ -481,60 +649,62 @@ Value TweenEngine::CurrentValue(uint32_t i, const float* v) const {
 void TweenEngine::Apply(uint32_t i, float progress) {
   auto* object = static_cast<GameObject*>(world_.Lookup(cold_[i].target));
   if (!object) return Kill(i);
-  Hot& h = hot_[i];
-  switch (h.kind) {
-    case Kind::Value: Deliver(i, cold_[i].startCount, cold_[i].updateCount, CurrentValue(i, h.value)); return;
-    case Kind::Rotate: object->transform().SetEulerAngles(Vec3(h.value)); return;
+  float value[4];
+  Get(i, value_, &Wide::value, value);
+  switch (kind_[i]) {
+    case Kind::Value: Deliver(i, cold_[i].startCount, cold_[i].updateCount, CurrentValue(i, value)); return;
+    case Kind::Rotate: object->transform().SetEulerAngles(Vec3(value)); return;
     default: break;
   }
   // A shake: a fresh random jolt each frame, shrinking to nothing at the end.
+  float from[4], delta[4];
+  Get(i, from_, &Wide::from, from);
+  Get(i, delta_, &Wide::delta, delta);
   Random& random = world_.random();
   const float fade = 1.0f - progress;
-  for (int k = 0; k < 3; ++k) h.value[k] = h.from[k] + random.Range(-h.delta[k], h.delta[k]) * fade;
+  for (int k = 0; k < 3; ++k) value[k] = from[k] + random.Range(-delta[k], delta[k]) * fade;
+  Set(i, value_, &Wide::value, value);
   Transform& t = object->transform();
-  if (h.kind == Kind::ShakePosition) t.SetPosition(Vec3(h.value));
-  else if (h.kind == Kind::ShakeRotation) t.SetEulerAngles(Vec3(h.value));
-  else t.SetLocalScale(Vec3(h.value));
+  if (kind_[i] == Kind::ShakePosition) t.SetPosition(Vec3(value));
+  else if (kind_[i] == Kind::ShakeRotation) t.SetEulerAngles(Vec3(value));
+  else t.SetLocalScale(Vec3(value));
 }
 
 void TweenEngine::EndRun(uint32_t i) {
   auto* object = static_cast<GameObject*>(world_.Lookup(cold_[i].target));
   if (!object) return Kill(i);
   {
-    Hot& h = hot_[i];
     Cold& c = cold_[i];
-    const float leftover = h.elapsed - h.duration;
+    const float leftover = elapsed_[i] - duration_[i];
     c.delayLeft = c.delay - leftover;  // kept for the next run, if any
-    Transform& t = object->transform();
-    switch (h.kind) {
+    switch (kind_[i]) {
       case Kind::Value: {
-        const float* end = (h.flags & kBackward) ? c.start : c.end;
-        for (int k = 0; k < 4; ++k) h.value[k] = end[k];
+        const float* end = (flags_[i] & kBackward) ? c.start : c.end;
+        Set(i, value_, &Wide::value, end);
         if (c.updateCount > 0) Deliver(i, c.startCount, c.updateCount, CurrentValue(i, end));
         break;
       }
       case Kind::Rotate:
-        for (int k = 0; k < 4; ++k) h.value[k] = c.end[k];
-        t.SetEulerAngles(Vec3(c.end));
+        Set(i, value_, &Wide::value, c.end);
+        object->transform().SetEulerAngles(Vec3(c.end));
         break;
-      case Kind::ShakePosition: t.RestorePose(c.pose, Transform::kPosePosition); break;
-      case Kind::ShakeRotation: t.RestorePose(c.pose, Transform::kPoseRotation); break;
-      case Kind::ShakeScale: t.RestorePose(c.pose, Transform::kPoseScale); break;
+      case Kind::ShakePosition: object->transform().RestorePose(c.pose, Transform::kPosePosition); break;
+      case Kind::ShakeRotation: object->transform().RestorePose(c.pose, Transform::kPoseRotation); break;
+      case Kind::ShakeScale: object->transform().RestorePose(c.pose, Transform::kPoseScale); break;
     }
   }
-  if (hot_[i].flags & kDead) return;
+  if (flags_[i] & kDead) return;
   if (cold_[i].completeCount > 0) {
     const Value param = cold_[i].completeParam;
     Deliver(i, cold_[i].startCount + cold_[i].updateCount, cold_[i].completeCount, param);
-    if (hot_[i].flags & kDead) return;
+    if (flags_[i] & kDead) return;
   }
-  Hot& h = hot_[i];
-  if (h.loop == Loop::None) return Kill(i);
-  if (h.loop == Loop::PingPong) h.flags ^= kBackward;
+  if (loop_[i] == Loop::None) return Kill(i);
+  if (loop_[i] == Loop::PingPong) flags_[i] ^= kBackward;
   // The next run waits out the delay again; time left over from this run
   // counts towards it.
-  h.flags |= kWaiting;
-  h.elapsed = 0;
+  flags_[i] |= kWaiting;
+  elapsed_[i] = 0;
   if (cold_[i].delayLeft <= 0) BeginRun(i, -cold_[i].delayLeft);
 }
 
@@ -543,7 +713,7 @@ void TweenEngine::Deliver(uint32_t i, uint32_t first, uint32_t count, const Valu
     // Copied out: a callback may start tweens (the pool grows) or stop this one.
     const Receiver r = cold_[i].receivers[k];
     if (Component* c = world_.Resolve<Component>(r.component)) r.op->call(*c, argument);
-    if (hot_[i].flags & kDead) return;
+    if (flags_[i] & kDead) return;
     if (!TargetAlive(i)) return Kill(i);
   }
 }

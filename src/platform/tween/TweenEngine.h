@@ -2,8 +2,9 @@
 // The tweening engine: value tweens that deliver their values by name to the
 // components of a target object, rotate-to, shakes of position, rotation and
 // scale, and stop, pause and resume of every tween of one object. Tweens live
-// in one contiguous pool, walked once a frame in the order they were started;
-// a frame's walk allocates nothing.
+// in one pool of columns, walked once a frame in the order they were started;
+// ahead of the walk, whole-pool passes advance and ease the running tweens a
+// curve at a time. A frame allocates nothing.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -69,19 +70,12 @@ class TweenEngine final : public WorldService {
     ObjectId component;
     const OpInfo* op;
   };
-  // What the frame's walk touches: progress, the value, where it goes.
-  // One cache line.
-  struct alignas(64) Hot {
-    float from[4];
-    float delta[4];
-    float value[4];
-    float elapsed;
-    float duration;
-    float invDuration;
-    EaseCurve ease;
-    Kind kind;
-    uint8_t flags;
-    Loop loop;
+  // The second to fourth numbers of a vector or colour tween: apart from the
+  // first, so that the walk over float tweens reads a quarter of the memory.
+  struct Wide {
+    float from[3] = {};
+    float delta[3] = {};
+    float value[3] = {};
   };
   // Where each value goes, touched only by tweens that deliver.
   struct Delivery {
@@ -89,33 +83,78 @@ class TweenEngine final : public WorldService {
     ValueKind valueKind = ValueKind::Float;
     ArgKind argKind = ArgKind::Float;  // the parameter that takes the value as it is
   };
-  // The rest: what runs and callbacks need.
-  struct Cold {
+  // The rest: what runs and callbacks need. What the end of a run and the
+  // start of the next read comes first, in the first cache line.
+  struct alignas(64) Cold {
     ObjectId target;
     float delayLeft = 0;
-    uint32_t prev = kNone, next = kNone;  // the object's other tweens
     float delay = 0;
     float start[4] = {};
     float end[4] = {};
     ValueKind valueKind = ValueKind::Float;
     uint8_t startCount = 0, updateCount = 0, completeCount = 0;
+    uint32_t prev = kNone, next = kNone;  // the object's other tweens
     ObjectId updateTarget;
     std::vector<Receiver> receivers;  // start, then update, then complete
     Value startParam;
     Value completeParam;
     Transform::Pose pose;  // a shake's object as it stood when the shake began
   };
+  // A tween as it is started, before it joins the pool's columns.
+  struct Setup {
+    float from[4] = {};
+    float delta[4] = {};
+    float duration = 0;
+    float invDuration = 0;
+    EaseCurve ease = EaseCurve::OutExpo;
+    Kind kind = Kind::Value;
+    uint8_t flags = 0;
+    Loop loop = Loop::None;
+  };
   struct ObjectList {
     uint32_t head = kNone, tail = kNone;
     uint32_t count = 0;
   };
+  // What this frame's walk does with a tween, decided ahead of it.
+  enum Plan : uint8_t {
+    kQuiet = 0,  // running on and delivering nothing: advanced and eased ahead
+    kDeliver,    // running on: advanced and eased ahead, its value delivered in the walk
+    kStep,       // anything else (waiting, ending, paused, a turn or a shake): the walk steps it itself
+  };
 
-  bool ReadCommon(GameObject& object, const TweenArgs& args, const char* operation, Hot& hot, Cold& cold);
-  void Add(GameObject& object, const Hot& hot, Cold&& cold);
+  bool ReadCommon(GameObject& object, const TweenArgs& args, const char* operation, Setup& hot, Cold& cold);
+  void Add(GameObject& object, const Setup& hot, Cold&& cold);
   void StartShake(GameObject& object, const TweenArgs& args, Kind kind);
   void Kill(uint32_t i);
   void Unlink(uint32_t i);
   void Compact();
+  size_t size() const { return flags_.size(); }
+
+  // A tween's four numbers of from, delta or value, read and written whole.
+  // (A float tween's other three are zeros, never read or written.)
+  using Part = float (Wide::*)[3];
+  void Get(uint32_t i, const std::vector<float>& first, Part rest, float out[4]) const;
+  void Set(uint32_t i, std::vector<float>& first, Part rest, const float v[4]);
+
+  // The frame's passes over the whole pool, ahead of the walk: the plan and
+  // the advance of each tween, then the curves, a curve at a time, then the values.
+  void Regroup();
+  void PlanFrame(uint32_t n, float scaled, float real);
+  void EaseRunning(uint32_t n);
+  void ValuesOfRunning(uint32_t n);
+  // Their loops, over plain arrays that do not overlap and without branches,
+  // so that the compiler runs them several tweens at a time.
+  static void PlanAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
+                      const Kind* __restrict kind, const float* __restrict duration, const float* __restrict inv,
+                      float* __restrict elapsed, float* __restrict undo, float* __restrict progress,
+                      uint8_t* __restrict plan);
+  static void Scatter(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from, float* __restrict to);
+  static void Gather(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from, float* __restrict to);
+  static void ValuesAll(uint32_t n, const float* __restrict from, const float* __restrict delta,
+                        const float* __restrict eased, float* __restrict value);
+  // The walk's own step of a tween planned kStep: today's rules in full.
+  void Step(uint32_t i, float scaled, float real);
+  void DeliverValue(uint32_t i);
 
   // The rare steps of the walk, out of its way.
   void BeginRun(uint32_t i, float carry);
@@ -124,29 +163,36 @@ class TweenEngine final : public WorldService {
   void Deliver(uint32_t i, uint32_t first, uint32_t count, const Value& argument);
   Value CurrentValue(uint32_t i, const float* v) const;
   bool TargetAlive(uint32_t i) const { return world_.Lookup(cold_[i].target) != nullptr; }
-  // Works out this frame's eased progress of the running tweens of the other
-  // curves, a curve at a time, ahead of the walk.
-  void EaseByCurve(float scaled, float real);
-
-  // A tween's progress as the walk will find it, and its eased value.
-  struct Eased {
-    float progress;
-    float value;
-    EaseCurve curve;
-    bool valid;
-  };
-  template <int C>
-  static void EaseAll(const uint32_t* tweens, size_t count, Eased* eased);
 
   World& world_;
-  std::vector<Hot> hot_;
+  // The pool, one column per field, in the order the tweens were started:
+  // the passes of a frame run down contiguous numbers.
+  std::vector<uint8_t> flags_;
+  std::vector<EaseCurve> ease_;
+  std::vector<Kind> kind_;
+  std::vector<Loop> loop_;
+  std::vector<float> elapsed_, duration_, invDuration_;
+  std::vector<float> from_, delta_, value_;  // the first number of each
+  std::vector<Wide> wide_;
   std::vector<Delivery> delivery_;
   std::vector<Cold> cold_;
   std::unordered_map<uint64_t, ObjectList> byObject_;
-  // Kept between frames, so that a frame allocates nothing once the pool has grown.
-  std::vector<Eased> eased_;       // by tween, this frame
-  std::vector<uint32_t> byCurve_;  // the running tweens of the other curves, grouped by curve
-  bool otherCurves_ = false;       // the last walk met a curve other than the default one
+
+  // One frame's working room, as large as the pool's, kept between frames so
+  // that a frame allocates nothing once the pool has grown.
+  std::vector<uint8_t> plan_;
+  std::vector<float> eased_;    // each tween's progress, then its eased progress
+  std::vector<float> undo_;     // each tween's elapsed time before the frame's advance
+  std::vector<float> batch_;    // the progresses of each curve, side by side
+  std::vector<uint32_t> slot_;  // each tween's place in batch_: grouped by curve, in pool order within one
+  std::vector<uint32_t> wideTweens_;
+  uint32_t curveStart_[kEaseCurveCount + 1] = {};
+  uint32_t curvesUsed_ = 0;  // a bit per curve
+  bool regroup_ = true;      // the pool has changed since the groups were made
+
+  // The walk: tweens after the cursor have not been walked this frame.
+  bool walking_ = false;
+  uint32_t cursor_ = 0, walkEnd_ = 0;
   size_t dead_ = 0;
   int64_t lastWalkFrame_ = -1;
 };

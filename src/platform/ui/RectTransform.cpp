@@ -45,14 +45,34 @@ glm::vec2 ScreenSizeFor(const RectTransform& element) {
 }  // namespace
 
 UiRect RectTransform::parentRect() const {
-  if (const auto* p = dynamic_cast<const RectTransform*>(parentTransform())) return p->rect();
-  return {};  // a root element is placed round the world's origin
+  if (!rectParentKnown_) {
+    rectParent_ = dynamic_cast<const RectTransform*>(parentTransform());
+    rectParentKnown_ = true;
+  }
+  if (rectParent_) return rectParent_->rect();
+  return {};  // a root element, or one under a plain transform, is placed round the origin
 }
 
 UiRect RectTransform::rect() const {
-  const UiRect pr = parentRect();
-  const glm::vec2 size = (anchorMax_ - anchorMin_) * pr.size() + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  if (!rectKnown_) {
+    const UiRect pr = parentRect();
+    const glm::vec2 size = (anchorMax_ - anchorMin_) * pr.size() + sizeDelta_;
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectKnown_ = true;
+  }
+  return rect_;
+}
+
+void RectTransform::ForgetRects() {
+  rectKnown_ = false;
+  GameObject& g = gameObject();
+  for (size_t i = 0; i < g.childCount(); ++i)
+    if (auto* c = dynamic_cast<RectTransform*>(&g.child(i)->transform())) c->ForgetRects();
+}
+
+void RectTransform::OnParentChanged() {
+  rectParentKnown_ = false;
+  ForgetRects();
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
@@ -117,6 +137,7 @@ void RectTransform::RestorePose(const Pose& pose, uint8_t parts) {
 }
 
 void RectTransform::RelayoutTree() {
+  rectKnown_ = false;  // the parent's rectangle or this one's own measures have changed
   SyncLocalPosition();
   MarkDirty();
   GameObject& g = gameObject();

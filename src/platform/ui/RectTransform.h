@@ -59,10 +59,13 @@ class RectTransform : public Transform {
  protected:
   glm::mat4 LocalMatrix() const override;
   void OnTransformChanged() override;
+  void OnParentChanged() override;
   void Awake() override;
 
  private:
   UiRect parentRect() const;
+  // Forgets the kept rectangle of this element and of the elements below it.
+  void ForgetRects();
   glm::vec2 AnchorReference() const;  // where the pivot sits at anchored position 0, in the parent's units
   void SyncLocalPosition();
   void Changed(bool sizeChanged);
@@ -75,6 +78,14 @@ class RectTransform : public Transform {
   glm::vec2 lastSynced_{0.0f};
   const Transform* syncedParent_ = nullptr;  // the parent the local position was last placed under
   bool syncing_ = false;
+  // The rectangle, kept until anything it is made of changes: the anchors,
+  // pivot or size delta of this element or of one above it (which re-lay out
+  // the tree below them), or the parent. The canvas scales through the same
+  // setters. The parent as a UI element, looked up once per parent.
+  mutable UiRect rect_;
+  mutable bool rectKnown_ = false;
+  mutable const RectTransform* rectParent_ = nullptr;
+  mutable bool rectParentKnown_ = false;
 };
 
 // Screen pixels (from the top-left, y down) and world units (pixels from the
