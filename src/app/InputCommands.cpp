@@ -129,6 +129,14 @@ void AddInputCommands(ScriptRunner& runner) {
     r.RunFrames(1);
     return o;
   });
+  // The game sent away and back (a lost window focus, the background on a
+  // phone): the clock stands still in between.
+  runner.AddCommand("pause", [](const ScriptRunner::Line& line, ScriptRunner& r) {
+    if (line.words.size() != 2 || (line.words[1] != "on" && line.words[1] != "off"))
+      return r.Bad(line, "usage: pause on|off");
+    r.world().SetApplicationPaused(line.words[1] == "on");
+    return Outcome::Ok;
+  });
   runner.AddCommand("type", [](const ScriptRunner::Line& line, ScriptRunner& r) {
     if (line.words.size() < 2) return r.Bad(line, "usage: type TEXT");
     std::string text = line.rest(1);

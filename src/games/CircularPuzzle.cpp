@@ -1,6 +1,7 @@
 #include "games/CircularPuzzle.h"
 
 #include "games/RotateImage.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace picturn {
@@ -42,5 +43,23 @@ void CircularPuzzle::ActivityEnded() {
 }
 
 void CircularPuzzle::PlayCorrectMovement() { Play(audioCorrect); }
+
+GameObject* CircularPuzzle::PieceToMoveNext() const {
+  const RotateImage* rings = rotateImage.get();
+  if (!rings || gameFinished) return nullptr;
+  // Outside in: the outer ring is the largest, the easiest for a small finger.
+  for (const Ref<RectTransform>* ring : {&rings->OuterCircle, &rings->MidCircle, &rings->InnerCircle})
+    if (RectTransform* r = ring->get(); r && r->eulerAngles().z != 0.0f) return &r->gameObject();
+  return nullptr;
+}
+
+int32_t CircularPuzzle::PiecesRight() const {
+  const RotateImage* rings = rotateImage.get();
+  if (!rings) return 0;
+  int32_t right = 0;
+  for (const Ref<RectTransform>* ring : {&rings->OuterCircle, &rings->MidCircle, &rings->InnerCircle})
+    if (RectTransform* r = ring->get(); r && r->eulerAngles().z == 0.0f) ++right;
+  return right;
+}
 
 }  // namespace picturn

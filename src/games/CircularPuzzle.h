@@ -30,6 +30,10 @@ class CircularPuzzle : public PuzzleScreen {
   // Called by the ring input when a ring snaps upright and a sound is due.
   void PlayCorrectMovement();
 
+  GameObject* PieceToMoveNext() const override;
+  int32_t PiecesRight() const override;
+  bool Solved() const override { return gameFinished; }
+
  protected:
   void BeforeSetUp() override { gameFinished = false; }
   void BuildBoard(const std::shared_ptr<Texture>& picture) override;

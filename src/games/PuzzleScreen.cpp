@@ -124,8 +124,10 @@ void PuzzleScreen::CreatePieces() {
     player->Stop();
   }
   // A reward still due belongs to the picture that is going: it must not
-  // show over the new one.
+  // show over the new one, nor its sound go on under it.
   CancelInvoke("ShowVideo");
+  StopRewardSounds();
+  ++setUpCount_;
 
   PictureMedia media;
   const bool served = TakeNextPicture(media);
@@ -238,8 +240,9 @@ void PuzzleScreen::OnEnable() {
 }
 
 void PuzzleScreen::OnDisable() {
-  // A reward due in the coming second must not sound over the menu.
+  // A reward due in the coming second, or showing, must not sound over the menu.
   CancelInvoke("ShowVideo");
+  StopRewardSounds();
   if (GameObject* music = musicManager.get()) music->SetActive(true);
   // Closed (not destroyed, nor the whole game ending): ready the next opening.
   if (!gameObject().activeSelf()) PrepareOpening();
@@ -275,12 +278,21 @@ void PuzzleScreen::RunCompletion() {
   Play(audioFinish);
   if (VideoPlayer* player = videoPlayer.get()) player->Play();
   Invoke("ShowVideo", 1.0f);
+  onSolved.Invoke();
 }
 
 void PuzzleScreen::ShowVideo() {
   if (GameObject* surface = rawImageVideo.get()) surface->SetActive(true);
   Play(audioVideo);
   Play(voiceVideo);
+  onRewardShown.Invoke();
+}
+
+void PuzzleScreen::StopRewardSounds() {
+  SoundManager* sound = soundManager.get();
+  if (!sound) return;
+  if (audioVideo) sound->StopAudio(audioVideo);
+  if (voiceVideo) sound->StopAudio(voiceVideo);
 }
 
 }  // namespace picturn

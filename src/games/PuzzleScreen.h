@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "games/PictureMedia.h"
+#include "platform/base/Event.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Component.h"
 #include "platform/media/AudioClip.h"
@@ -48,6 +49,12 @@ class PuzzleScreen : public Component {
   // the picture-change benchmark compares against).
   bool prepareAhead = true;
 
+  // Raised when a picture is solved (with the finish sound) and when its
+  // reward shows (with the video's sound): where the scene hangs the solved
+  // picture's wiggle and the next button's pulse.
+  Event onSolved;
+  Event onRewardShown;
+
   void CreateList();
   // Shuffles in place with a fresh generator and hands the same list back.
   std::vector<int32_t>& ListShuffle(std::vector<int32_t>& aList);
@@ -64,6 +71,16 @@ class PuzzleScreen : public Component {
   const std::shared_ptr<Texture>& picture() const { return current_.picture; }
   // The picture that will be served next, already loaded when it is ready.
   const PictureMedia* prepared() const { return next_ ? &*next_ : nullptr; }
+  // How many picture set-ups this screen has made: a new picture starts a
+  // new round of the quiet child's hint.
+  int32_t setUpCount() const { return setUpCount_; }
+  // The piece a stuck child should try next (the first one not yet right),
+  // or null when the picture is solved or there is no board; and how many
+  // pieces are right now.
+  virtual GameObject* PieceToMoveNext() const = 0;
+  virtual int32_t PiecesRight() const = 0;
+  // The picture is solved and its reward has begun.
+  virtual bool Solved() const = 0;
 
  protected:
   explicit PuzzleScreen(int32_t firstPicture) : firstPicture_(firstPicture) {}
@@ -98,7 +115,9 @@ class PuzzleScreen : public Component {
         .Op("PressHelp", &PuzzleScreen::PressHelp)
         .Op("ReleaseHelp", &PuzzleScreen::ReleaseHelp)
         .Op("PressNextImage", &PuzzleScreen::PressNextImage)
-        .Op("ShowVideo", &PuzzleScreen::ShowVideo);
+        .Op("ShowVideo", &PuzzleScreen::ShowVideo)
+        .Field("onSolved", &PuzzleScreen::onSolved)
+        .Field("onRewardShown", &PuzzleScreen::onRewardShown);
   }
 
  private:
@@ -120,6 +139,8 @@ class PuzzleScreen : public Component {
   // Drops the picture prepared ahead, with whatever of it is loaded.
   void DropNext();
   void Zoom(bool in);
+  // The reward's video sound and spoken line stop with it.
+  void StopRewardSounds();
   std::string Language() const;
 
   int32_t firstPicture_;
@@ -130,6 +151,7 @@ class PuzzleScreen : public Component {
   bool openingPrepared_ = false;  // the list and next_ are the next opening's
   bool reportedNoPicture_ = false;
   bool reportedNoZoom_ = false;
+  int32_t setUpCount_ = 0;
 };
 
 }  // namespace picturn

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "games/CircularPuzzle.h"
+#include "games/PuzzlePiece.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/reflect/TypeBuilder.h"
@@ -98,6 +99,7 @@ void RotateImage::Update() {
     const glm::vec3 now = ring->eulerAngles();
     if (InSnapZone(now.z)) {
       ring->SetEulerAngles({now.x, now.y, 0.0f});
+      PuzzlePiece::RaiseRight(&ring->gameObject());
       if (NeedMagnetSignal_) {
         if (CircularPuzzle* puzzle = circularPuzzle_.get()) puzzle->PlayCorrectMovement();
         NeedMagnetSignal_ = false;

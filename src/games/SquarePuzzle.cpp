@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/PuzzlePiece.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/TweenEngine.h"
@@ -133,13 +134,38 @@ void SquarePuzzle::PressPiece(GameObject* piece) {
 }
 
 void SquarePuzzle::CheckForVictory(GameObject* piece) {
-  if (piece)
+  if (piece) {
     if (Button* button = piece->GetComponent<Button>()) button->SetInteractable(true);
+    if (piece->transform().eulerAngles().z == 0.0f) PuzzlePiece::RaiseRight(piece);
+  }
   for (const Ref<GameObject>& slot : pieces) {
     const GameObject* tile = slot.get();
     if (!tile || tile->transform().eulerAngles().z != 0.0f) return;
   }
   RunCompletion();
+}
+
+GameObject* SquarePuzzle::PieceToMoveNext() const {
+  for (const Ref<GameObject>& slot : pieces)
+    if (GameObject* tile = slot.get(); tile && tile->transform().eulerAngles().z != 0.0f) return tile;
+  return nullptr;
+}
+
+int32_t SquarePuzzle::PiecesRight() const {
+  int32_t right = 0;
+  for (const Ref<GameObject>& slot : pieces)
+    if (const GameObject* tile = slot.get(); tile && tile->transform().eulerAngles().z == 0.0f) ++right;
+  return right;
+}
+
+bool SquarePuzzle::Solved() const {
+  bool any = false;
+  for (const Ref<GameObject>& slot : pieces) {
+    const GameObject* tile = slot.get();
+    if (!tile || tile->transform().eulerAngles().z != 0.0f) return false;
+    any = true;
+  }
+  return any;
 }
 
 }  // namespace picturn

@@ -39,6 +39,10 @@ class SquarePuzzle : public PuzzleScreen {
   int32_t tileTexturesAlive() const;
   int32_t tileTexturesPrepared() const { return static_cast<int32_t>(preparedTiles_.size()); }
 
+  GameObject* PieceToMoveNext() const override;
+  int32_t PiecesRight() const override;
+  bool Solved() const override;
+
  protected:
   void OnActivated() override { pieces.assign(ROWS * COLUMNS, nullptr); }
   void ClearBoard() override;

@@ -23,7 +23,9 @@ void Intro::Describe(TypeBuilder<Intro>& t) {
       .Field("audioLanguage_en", &Intro::audioLanguage_en)
       .Op("ChangeLanguageToEnglish", &Intro::ChangeLanguageToEnglish)
       .Op("ChangeLanguageToSpanish", &Intro::ChangeLanguageToSpanish)
-      .Op("OpenSection", &Intro::OpenSection);
+      .Op("OpenSection", &Intro::OpenSection)
+      .Op("SpeakInvitation", &Intro::SpeakInvitation)
+      .Op("StopInvitation", &Intro::StopInvitation);
 }
 
 std::shared_ptr<AudioClip> Intro::Clip(Role role, std::string_view code) const {
@@ -85,8 +87,18 @@ void Intro::ChangeLanguageToSpanish() {
   LanguageChanged(audioLanguage_es);
 }
 
+void Intro::SpeakInvitation() {
+  invitation_ = Clip(Role::Welcome, world().prefs().GetString("language"));
+  if (invitation_) Play(invitation_);
+}
+
+void Intro::StopInvitation() {
+  if (SoundManager* sound = soundManager.get(); sound && invitation_) sound->StopAudio(invitation_);
+}
+
 void Intro::OpenSection(GameObject* section) {
   if (SoundManager* sound = soundManager.get()) sound->StopAudio(actualWelcomeAudio_);
+  StopInvitation();
   if (!section) {
     world().log().Errorf("Intro on {}: OpenSection was given no screen to open", gameObject().Path());
     return;

@@ -37,6 +37,11 @@ class Intro : public Component {
   void ChangeLanguageToEnglish();
   void ChangeLanguageToSpanish();
   void OpenSection(GameObject* section);
+  // The welcome spoken again, in the language chosen now: the invitation to
+  // a child who has gone quiet on the menu (IdleInvitation). Stopped by
+  // StopInvitation and by opening a section, as the welcome is.
+  void SpeakInvitation();
+  void StopInvitation();
 
   const std::shared_ptr<AudioClip>& actualWelcomeAudio() const { return actualWelcomeAudio_; }
 
@@ -54,6 +59,7 @@ class Intro : public Component {
   void LanguageChanged(const std::shared_ptr<AudioClip>& spokenName);
 
   std::shared_ptr<AudioClip> actualWelcomeAudio_;
+  std::shared_ptr<AudioClip> invitation_;  // the last invitation spoken
 };
 
 }  // namespace picturn

@@ -166,6 +166,24 @@ TEST_P(PuzzleFlow, ARewardStillDueIsWithdrawnWhenTheNextPictureComesOrTheScreenI
   }
 }
 
+TEST_P(PuzzleFlow, TheRewardsSoundsStopWithItWhenTheScreenIsLeftOrTheNextPictureComes) {
+  // Back to the menu (or on to the next picture) while the reward plays: its
+  // video sound and spoken line must not go on over what comes next.
+  for (const bool leave : {true, false}) {
+    auto p = Make();
+    p->Open();
+    const std::string n = std::to_string(p->flow().pictureNumber());
+    p->Solve();
+    p->Seconds(1.2);
+    ASSERT_EQ(p->Playing("audios/" + n), 1);
+    if (leave) p->Leave();
+    else p->flow().PressNextImage();
+    p->Frames(1);
+    EXPECT_EQ(p->Playing("audios/" + n), 0) << (leave ? "left" : "next");
+    EXPECT_EQ(p->Playing("videos_voices_es/" + n), 0) << (leave ? "left" : "next");
+  }
+}
+
 TEST_P(PuzzleFlow, TheMusicIsSilentWhileTheScreenIsOpenAndReopeningStartsAFreshCycle) {
   auto p = Make();
   EXPECT_TRUE(p->MusicOn());

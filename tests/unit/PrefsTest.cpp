@@ -135,8 +135,6 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheGameStartsEmpty) {
       {"not JSON", "language=es", "parse error"},
       {"truncated JSON", R"({"language": "e)", "parse error"},
       {"an array", R"(["language", "es"])", "array"},
-      {"a non-string value", R"({"language": "es", "volume": 3})", "\"volume\" is a number"},
-      {"a null value", R"({"language": null})", "null"},
       {"an empty file", "", "empty"},
       {"bytes that are not UTF-8", "{\"language\": \"e\xff\"}", "UTF-8"},
   };
@@ -159,6 +157,44 @@ TEST_F(PrefsTest, BrokenFileIsMovedAsideAndTheGameStartsEmpty) {
     prefs.SetString("language", "en");
     EXPECT_EQ(Prefs(file_, log_).GetString("language"), "en");
     EXPECT_EQ(log_.ErrorLines().size(), 1u);
+    fs::remove(file_);
+  }
+}
+
+// A value that is not text costs only its own key: the language stays, and
+// the file as it was is kept aside before the next save drops that value.
+TEST_F(PrefsTest, AValueThatIsNotTextDropsOnlyItsKey) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a number", R"({"language": "en", "music": 3})", "\"music\" is a number"},
+      {"a null and an object", R"({"music": null, "language": "en", "sound": {"on": true}})",
+       "\"music\" is a null, \"sound\" is an object"},
+      {"a boolean", R"({"sound": false, "language": "en"})", "\"sound\" is a boolean"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.ClearCaptured();
+    WriteFile(file_, c.bytes);
+
+    Prefs prefs(file_, log_);
+    EXPECT_EQ(prefs.GetString("language"), "en");
+    EXPECT_FALSE(prefs.HasKey("music"));
+    EXPECT_FALSE(prefs.HasKey("sound"));
+    EXPECT_TRUE(log_.ErrorLines().empty());
+    ASSERT_EQ(log_.WarningLines().size(), 1u);
+    EXPECT_THAT(log_.WarningLines()[0],
+                AllOf(HasSubstr(file_.string()), HasSubstr("prefs.json.broken"), HasSubstr(c.reason)));
+    EXPECT_EQ(ReadFile(dir_ / "prefs.json.broken"), c.bytes);
+
+    prefs.SetString("music", "off");
+    Prefs again(file_, log_);
+    EXPECT_EQ(again.GetString("language"), "en");
+    EXPECT_EQ(again.GetString("music"), "off");
+    EXPECT_EQ(log_.WarningLines().size(), 1u);
     fs::remove(file_);
   }
 }

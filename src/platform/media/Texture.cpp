@@ -175,6 +175,7 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     }
     uploaded_ = version_;
     ++uploadCount_;
+    opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
   }
   return gpu_;
 }

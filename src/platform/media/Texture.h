@@ -52,6 +52,9 @@ class Texture : public Asset {
 
   // The renderer's copy, uploaded when the pixels changed since the last call.
   SDL_Texture* GetSdlTexture(SDL_Renderer* renderer);
+  // Every pixel fully opaque, as of the last upload: such a picture drawn
+  // untinted needs no blending, which the software renderer does per pixel.
+  bool opaque() const { return opaque_; }
 
   // Made from a decoded surface of any format.
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string& error);
@@ -66,6 +69,7 @@ class Texture : public Asset {
   uint64_t version_ = 1;
   uint64_t uploaded_ = 0;
   uint64_t uploadCount_ = 0;
+  bool opaque_ = false;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
 };

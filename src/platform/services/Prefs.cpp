@@ -230,6 +230,7 @@ void Prefs::Load() {
   }
 
   std::string reason;
+  std::string ignored;  // the keys whose values are not text, for the warning
   try {
     const json document = json::parse(bytes);
     if (!document.is_object()) {
@@ -237,8 +238,12 @@ void Prefs::Load() {
     } else {
       for (const auto& [key, value] : document.items()) {
         if (!value.is_string()) {
-          reason = "the value of \"" + key + "\" is a " + value.type_name() + ", not a string";
-          break;
+          // One odd value must not cost the child the rest (the language
+          // above all): that key alone reads as never written.
+          if (!ignored.empty()) ignored += ", ";
+          const std::string type = value.type_name();
+          ignored += "\"" + key + (type == "object" || type == "array" ? "\" is an " : "\" is a ") + type;
+          continue;
         }
         values_.insert_or_assign(key, value.get<std::string>());
       }
@@ -246,7 +251,10 @@ void Prefs::Load() {
   } catch (const json::exception& e) {
     reason = bytes.empty() ? std::string("the file is empty") : std::string(e.what());
   }
-  if (reason.empty()) return;
+  if (reason.empty()) {
+    if (!ignored.empty()) KeepCopyAside(bytes, ignored);
+    return;
+  }
 
   values_.clear();
   fs::path broken = path_;
@@ -260,6 +268,21 @@ void Prefs::Load() {
   } else {
     log_.Errorf("Preferences {} are broken ({}); moved aside to {}; starting with empty preferences", path_.string(),
                 reason, broken.string());
+  }
+}
+
+// The next save drops the values that are not text, so the file as it was is
+// kept beside it first: nothing a parent or a tool wrote there is lost.
+void Prefs::KeepCopyAside(const std::string& bytes, const std::string& ignored) {
+  fs::path broken = path_;
+  broken += ".broken";
+  const int error = WriteAtomically(broken, bytes);
+  if (error != 0) {
+    log_.Warningf("Preferences {}: values that are not text are ignored ({}); the file could not be copied to {} ({})",
+                  path_.string(), ignored, broken.string(), ErrnoText(error));
+  } else {
+    log_.Warningf("Preferences {}: values that are not text are ignored ({}); the file as it was is kept in {}",
+                  path_.string(), ignored, broken.string());
   }
 }
 

@@ -16,7 +16,9 @@ class Log;
 // Every change is written to disk at once, atomically: a crash at any moment
 // leaves either the old or the new complete file. A broken file found at
 // start is reported in the error log and set aside as "<name>.broken", never
-// silently lost; the game then starts with empty preferences.
+// silently lost; the game then starts with empty preferences. A value that
+// is not text drops only its own key (with a warning, and a copy of the file
+// kept aside the same way).
 class Prefs {
  public:
   // An empty path keeps the preferences in memory only and writes nothing.
@@ -44,6 +46,7 @@ class Prefs {
  private:
   void Load();
   void RemoveStaleTemporaries() const;
+  void KeepCopyAside(const std::string& bytes, const std::string& ignored);
 
   std::filesystem::path path_;
   Log& log_;

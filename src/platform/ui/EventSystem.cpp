@@ -238,7 +238,16 @@ void EventSystem::SetSelected(Component* element) {
 void EventSystem::Press(glm::vec2 at) {
   position_ = pressPosition_ = at;
   moved_ = false;
-  Component* handler = HandlerAbove(Raycast(at));
+  Graphic* hit = Raycast(at);
+  Component* handler = HandlerAbove(hit);
+  hasPressedRect_ = false;
+  if (const RectTransform* rt = hit ? hit->rectTransform() : nullptr) {
+    const Screen& screen = world_.Get<Screen>();
+    const glm::vec2 size(float(screen.width), float(screen.height));
+    const std::array<glm::vec3, 4> corners = rt->GetWorldCorners();
+    for (size_t i = 0; i < corners.size(); ++i) pressedRect_[i] = WorldToScreen(corners[i], size);
+    hasPressedRect_ = true;
+  }
   // A press anywhere but on the selected element ends its editing.
   if (selected_ && selected_.get() != handler) SetSelected(nullptr);
   pressed_ = Ref<Component>(handler);
@@ -255,8 +264,22 @@ void EventSystem::Release(glm::vec2 at) {
     h->OnPointerUp(data);
     // The release may have changed the scene: look again, and check the handler still stands.
     Component* still = pressed.get();
-    if (still && still->isActiveAndEnabled() && HandlerAbove(Raycast(at)) == still) h->OnPointerClick(data);
+    if (still && still->isActiveAndEnabled() && (HandlerAbove(Raycast(at)) == still || InPressedRect(at)))
+      h->OnPointerClick(data);
   }
+}
+
+bool EventSystem::InPressedRect(glm::vec2 at) const {
+  if (!hasPressedRect_) return false;
+  // Inside a convex quad: on the same side of all four edges, whichever way round they go.
+  bool anyNegative = false, anyPositive = false;
+  for (size_t i = 0; i < pressedRect_.size(); ++i) {
+    const glm::vec2 a = pressedRect_[i], b = pressedRect_[(i + 1) % pressedRect_.size()];
+    const float cross = (b.x - a.x) * (at.y - a.y) - (b.y - a.y) * (at.x - a.x);
+    anyNegative |= cross < 0;
+    anyPositive |= cross > 0;
+  }
+  return !(anyNegative && anyPositive);
 }
 
 bool EventSystem::YieldsTo(glm::vec2 at) const {

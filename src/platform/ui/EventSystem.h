@@ -9,7 +9,10 @@
 // nothing where no screen has one (the menu). A press goes to the topmost raycast target under the pointer (tested
 // against each element's rotated rectangle, last drawn first) and bubbles up
 // to the nearest handler; the release goes back to that handler, and a
-// release over the same handler is a click.
+// release over the same handler is a click. So is a release within the
+// rectangle the pressed element had at the press: a control that squashes,
+// breathes or wiggles under the finger keeps the tap it was given.
+#include <array>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -68,6 +71,7 @@ class EventSystem final : public WorldService {
   void Move(glm::vec2 at);
   Component* HandlerAbove(Graphic* hit) const;
   bool YieldsTo(glm::vec2 at) const;
+  bool InPressedRect(glm::vec2 at) const;
   void PressBackKey();
   glm::vec2 FromWindow(int x, int y) const;
   void CancelPress();
@@ -85,6 +89,9 @@ class EventSystem final : public WorldService {
   glm::vec2 position_{0.0f};
   glm::vec2 pressPosition_{0.0f};
   Ref<Component> pressed_;
+  // The pressed element's corners on screen at the press (pixels), if any.
+  std::array<glm::vec2, 4> pressedRect_{};
+  bool hasPressedRect_ = false;
   Ref<Component> selected_;
   PointerGrab* grab_ = nullptr;
   // A press the grab took at its point, until its release.

@@ -39,7 +39,7 @@ void Image::Render(RenderContext& context) {
   if (tint.a <= 0) return;
   SDL_Texture* tex = s->texture()->GetSdlTexture(context.renderer);
   if (!tex) return;
-  PrepareTexture(tex);
+  PrepareTexture(tex, s->texture()->opaque() && tint.a >= 1);
 
   if (preserveAspect) {  // the largest rectangle of the sprite's shape that fits, centred
     const float k = std::min(r.width / sr.width, r.height / sr.height);

@@ -258,9 +258,9 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
   mesh.Draw();
 }
 
-void PrepareTexture(SDL_Texture* texture) {
+void PrepareTexture(SDL_Texture* texture, bool opaque) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace picturn

@@ -21,7 +21,8 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&co
 void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
 
-// Linear filtering and alpha blending for a texture about to be drawn.
-void PrepareTexture(SDL_Texture* texture);
+// Linear filtering and alpha blending for a texture about to be drawn; an
+// opaque picture drawn untinted is copied without blending.
+void PrepareTexture(SDL_Texture* texture, bool opaque = false);
 
 }  // namespace picturn
