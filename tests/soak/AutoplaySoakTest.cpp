@@ -100,17 +100,20 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   EXPECT_LE(mostOnBoard, 9);
   EXPECT_LE(mostAlive, 18);
 
-  // After the first minute the memory stays within 5 % of where it was
-  // then: the resident memory, and the memory the game's allocations hold
-  // (which tells a leak from memory the allocator keeps aside). The resource
-  // cache's size is printed beside them.
+  // After the first minute the resident memory stays within 5 % of where it
+  // was then. The memory the game's allocations hold tells a leak from memory
+  // the allocator keeps aside: it rises for a while with what is playing (a
+  // reward's video decoding), so what must not rise is its floor, the least
+  // of the last minute against the first minute's. The resource cache's size
+  // is printed beside them.
   struct Range {
     const char* what;
     long Sample::*field;
-    long base = 0, low = 0, high = 0;
+    long base = 0, low = 0, high = 0, lastMinuteLow = 0;
   };
   Range ranges[] = {{"resident memory", &Sample::rssKb}, {"heap in use", &Sample::heapKb}};
   long cachedThen = -1, cachedMost = 0;
+  const long lastMinute = samples.back().frame - 3600;
   for (const Sample& s : samples) {
     if (s.frame < 3600) continue;
     for (Range& r : ranges) {
@@ -118,19 +121,25 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
       if (r.base == 0) r.base = r.low = r.high = v;
       r.low = std::min(r.low, v);
       r.high = std::max(r.high, v);
+      if (s.frame > lastMinute) r.lastMinuteLow = r.lastMinuteLow ? std::min(r.lastMinuteLow, v) : v;
     }
     if (cachedThen < 0) cachedThen = s.cached;
     cachedMost = std::max(cachedMost, s.cached);
   }
   for (const Range& r : ranges) {
-    SCOPED_TRACE(r.what);
-    ASSERT_GT(r.base, 0);
-    std::printf("%s after the first minute: %ld kB, then from %ld to %ld kB (%+.1f %% .. %+.1f %%)\n", r.what, r.base,
-                r.low, r.high, 100.0 * double(r.low - r.base) / double(r.base),
-                100.0 * double(r.high - r.base) / double(r.base));
-    EXPECT_LE(double(r.high), 1.05 * double(r.base));
-    EXPECT_GE(double(r.low), 0.95 * double(r.base));
+    ASSERT_GT(r.base, 0) << r.what;
+    std::printf(
+        "%s after the first minute: %ld kB, then from %ld to %ld kB (%+.1f %% .. %+.1f %%), "
+        "least in the last minute %ld kB (%+.1f %%)\n",
+        r.what, r.base, r.low, r.high, 100.0 * double(r.low - r.base) / double(r.base),
+        100.0 * double(r.high - r.base) / double(r.base), r.lastMinuteLow,
+        100.0 * double(r.lastMinuteLow - r.base) / double(r.base));
   }
+  const Range& resident = ranges[0];
+  EXPECT_LE(double(resident.high), 1.05 * double(resident.base));
+  EXPECT_GE(double(resident.low), 0.95 * double(resident.base));
+  const Range& heap = ranges[1];
+  EXPECT_LE(double(heap.lastMinuteLow), 1.05 * double(heap.base)) << "the heap in use grows";
   std::printf(
       "over %zu samples: at most %ld tile textures alive, %ld on the board; %ld assets cached after the first "
       "minute, at most %ld\n",
