@@ -1,7 +1,8 @@
 // Plays the web build in the machine's Chromium as a phone with a touch
 // screen: the menu draws like the native game, a tap on the language button
 // switches the language and the choice survives a reload, a tap on a puzzle
-// button opens that puzzle.
+// button opens that puzzle, and a tile picture solved by taps plays its
+// reward video.
 //
 //   node web/browser-test.mjs SITE_DIR [--reference NATIVE_PICTURN] [--shots DIR]
 //
@@ -99,15 +100,45 @@ async function waitActive(page, objectPath, timeout = 10000) {
   }
 }
 
+// Where an element is on the page, in CSS pixels: its screen rectangle from
+// the dump is in the canvas's own pixels (x right, y down), scaled to the
+// canvas's box on the page.
+async function pageRect(page, objectPath) {
+  const d = await dump(page, objectPath);
+  const box = d && d.transform && d.transform.screenRect;
+  if (!box) throw new Error(`${objectPath} is not on the screen`);
+  const c = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left, y: r.top, sx: r.width / Module.canvas.width, sy: r.height / Module.canvas.height };
+  });
+  return { x: c.x + box[0] * c.sx, y: c.y + box[1] * c.sy, width: box[2] * c.sx, height: box[3] * c.sy };
+}
+
 // A tap in the middle of an element, as a finger on the glass.
 async function tap(page, objectPath) {
-  const d = await dump(page, objectPath);
-  const rect = d && d.components && d.components.find((c) => c.type === 'RectTransform');
-  const box = rect ? rect.fields.screenRect : d && d.transform && d.transform.screenRect;
-  if (!box) throw new Error(`${objectPath} is not on the screen`);
-  const ratio = await page.evaluate(() => window.devicePixelRatio);
-  await page.touchscreen.tap((box[0] + box[2] / 2) / ratio, (box[1] + box[3] / 2) / ratio);
+  const r = await pageRect(page, objectPath);
+  await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
 }
+
+// Polls a scene object's dump until `holds(dump)` is true; false when it is
+// not within `timeout` ms. The game draws few frames a second on a loaded
+// machine, so every wait is on the game's state, never on a fixed time alone.
+async function waitDump(page, objectPath, holds, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const d = await dump(page, objectPath);
+    if (d !== null && holds(d)) return true;
+    if (Date.now() > end) return false;
+    await page.waitForTimeout(50);
+  }
+}
+
+const component = (d, type) => (d && d.components ? d.components.find((c) => c.type === type) : undefined);
+// A tile's angle as the puzzle reads it, in [0, 360).
+const angleOf = (d) => (((d.transform.worldAngle % 360) + 360) % 360);
+// Quarter turns clockwise (the angle falls by 90 each) that bring a tile upright.
+const turnsToUpright = (d) => ((Math.round(angleOf(d) / 90) % 4) + 4) % 4;
+const atAngle = (d, target) => Math.abs(((angleOf(d) - target + 540) % 360) - 180) < 0.01;
 
 async function frames(page) {
   return page.evaluate(() => window.picturnStats.frames);
@@ -155,6 +186,104 @@ async function differingShare(browser, a, b, threshold) {
   } finally {
     await page.close();
   }
+}
+
+// Turns every tile of the open tile puzzle upright by taps on the screen,
+// then checks the reward: the completion starts the video, its surface shows
+// a second later with frames that change, and the next button is there to go on.
+async function solveTiles(page, figures) {
+  const puzzlePath = 'Canvas/SquarePuzzle';
+  const puzzle = await dump(page, puzzlePath);
+  const tiles = (component(puzzle, 'SquarePuzzle') || {}).pieces || [];
+  if (!check(tiles.length === 9 && tiles.every((t) => typeof t === 'string'), 'the tile puzzle has nine tiles', `${tiles.length}`))
+    return false;
+  const playing = (d) => (component(d, 'VideoPlayer') || {}).isPlaying === true;
+  check(!playing(puzzle), 'no reward video plays before the picture is solved');
+
+  const started = Date.now();
+  let taps = 0;
+  for (const tile of tiles) {
+    let d = await dump(page, tile);
+    for (let n = turnsToUpright(d); n > 0; n--) {
+      const target = (Math.round(angleOf(d) / 90) * 90 + 270) % 360;
+      await tap(page, tile);
+      taps++;
+      // The tile takes no tap while it turns: the next one waits for its turn's end.
+      const rested = await waitDump(
+        page,
+        tile,
+        (t) => atAngle(t, target) && (component(t, 'Button') || {}).interactable === true,
+      );
+      d = await dump(page, tile);
+      if (!rested)
+        return check(false, `tap ${taps} turns ${tile} a quarter turn clockwise`, `${angleOf(d)} degrees, ${target} expected`);
+    }
+  }
+  figures.tileTaps = taps;
+  figures.tilesSolvedInMs = Date.now() - started;
+  check(true, 'each tap turns its tile a quarter turn clockwise', `${taps} taps in ${figures.tilesSolvedInMs} ms`);
+  const upright = [];
+  for (const tile of tiles) upright.push(atAngle(await dump(page, tile), 0));
+  check(upright.every(Boolean), 'every tile stands upright after the taps', `${upright.filter(Boolean).length} of 9`);
+  check(await waitDump(page, puzzlePath, playing), 'the solved picture starts its reward video');
+  const surfacePath = 'Canvas/SquarePuzzle/Video';
+  if (!check(await waitActive(page, surfacePath), 'the reward video shows a second after the solve')) return false;
+
+  // The frames change on the canvas: two probes of the video's rectangle a
+  // second apart differ, while the player's frame number moves on. A still
+  // moment of the clip may make two probes alike, so a few pairs are tried.
+  // The clip loops, so its frame number is followed in small steps and only
+  // its forward moves are counted.
+  const box = await pageRect(page, surfacePath);
+  const clip = { x: Math.max(0, box.x), y: Math.max(0, box.y), width: box.width, height: box.height };
+  const videoFrame = async () => (component(await dump(page, puzzlePath), 'VideoPlayer') || {}).frame;
+  let moving = false;
+  let detail = '';
+  let advanced = 0;
+  let followedMs = 0;
+  for (let attempt = 0; attempt < 5 && !moving; attempt++) {
+    const before = await page.screenshot({ clip });
+    const start = Date.now();
+    let last = await videoFrame();
+    // A second at least, and on a loaded machine until the game has shown a new video frame.
+    const end = start + 10000;
+    let moved = false;
+    while (Date.now() < end && (Date.now() - start < 1000 || !moved)) {
+      await page.waitForTimeout(100);
+      const f = await videoFrame();
+      if (f > last) advanced += f - last;
+      if (f !== last) moved = true;
+      last = f;
+    }
+    followedMs += Date.now() - start;
+    await nextFrames(page, 1);
+    const after = await page.screenshot({ clip });
+    const diff = await differingShare(page.context().browser(), before, after, 24);
+    detail = diff.share !== undefined ? `${(100 * diff.share).toFixed(1)} % of the video's pixels changed` : diff.size;
+    moving = diff.share !== undefined && diff.share > 0.01;
+  }
+  check(moving, 'the reward video\'s frames change on the screen', detail);
+  figures.rewardVideoFramesPerSecond = Math.round((10 * advanced * 1000) / followedMs) / 10;
+  const now = await dump(page, puzzlePath);
+  const reported = check(playing(now) && advanced > 0, 'the video player reports playing', `${advanced} frames on in ${followedMs} ms`);
+
+  // The next button is there over the reward, and takes the child on.
+  const nextPath = 'Canvas/SquarePuzzle/Next';
+  const next = await dump(page, nextPath);
+  const r = await pageRect(page, nextPath);
+  const viewport = page.viewportSize();
+  check(
+    next.activeInHierarchy === true &&
+      (component(next, 'Button') || {}).interactable === true &&
+      r.width > 0 &&
+      r.x >= 0 &&
+      r.y >= 0 &&
+      r.x + r.width <= viewport.width &&
+      r.y + r.height <= viewport.height,
+    'the next button shows on the screen during the reward',
+    `${r.width.toFixed(0)} x ${r.height.toFixed(0)} at ${r.x.toFixed(0)}, ${r.y.toFixed(0)}`,
+  );
+  return moving && reported;
 }
 
 async function openGame(context, url) {
@@ -267,6 +396,15 @@ try {
   ({ page, logs } = await openGame(context, url));
   await nextFrames(page, 5);
   check(await active(page, 'Canvas/Menu/LanguageEn'), 'English is still chosen after a reload');
+  // A puzzle loads its picture's video when it sets the picture up, and the
+  // videos come with the rewards: a puzzle opened before they are in has no
+  // video for its first picture and logs the missing file (docs/web.md). The
+  // puzzles here are opened after them, whatever the machine's load.
+  try {
+    await page.waitForFunction(() => window.picturnStats.rewardsMs !== null, null, { timeout: 60000 });
+  } catch {
+    check(false, 'the rewards arrive after the reload', 'not within 60 s');
+  }
 
   // 4. A puzzle button opens its puzzle.
   await tap(page, 'Canvas/Menu/ButtonTiles');
@@ -293,11 +431,26 @@ try {
   await nextFrames(page, 30);
   await page.screenshot({ path: path.join(shots, 'puzzle_rings.png') });
 
+  // 5. A tile picture solved by taps plays its reward video.
+  await tap(page, 'Canvas/CircularPuzzle/Back');
+  check(await waitActive(page, 'Canvas/Menu'), 'the ring puzzle\'s back button returns to the menu');
+  await tap(page, 'Canvas/Menu/ButtonTiles');
+  check(await waitActive(page, 'Canvas/SquarePuzzle'), 'the tile puzzle opens again');
+  if (await solveTiles(page, figures)) {
+    await page.screenshot({ path: path.join(shots, 'reward.png') });
+    await tap(page, 'Canvas/SquarePuzzle/Next');
+    check(
+      (await waitDump(page, 'Canvas/SquarePuzzle/Video', (d) => d.activeInHierarchy === false)) &&
+        (await waitDump(page, 'Canvas/SquarePuzzle/Tiles/Tile0', (d) => !atAngle(d, 0))),
+      'a tap on the next button ends the reward and deals a new picture',
+    );
+  }
+
   const errors = await page.evaluate(() => window.picturnStats.errors);
   check(errors.length === 0, 'the game logged no error', errors.join(' | '));
   await page.close();
 
-  // 5. The phone turned sideways, as the game is meant to be held.
+  // 6. The phone turned sideways, as the game is meant to be held.
   const sideways = await browser.newContext({
     viewport: { width: phone.height, height: phone.width },
     deviceScaleFactor: phone.ratio,

@@ -1,14 +1,18 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <SDL.h>
 
 #include "app/AdCommands.h"
@@ -23,6 +27,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/media/TexturePreload.h"
 
 #ifndef PICTURN_VERSION
 #define PICTURN_VERSION "dev"
@@ -159,6 +164,35 @@ std::string HeadlessHint(const char* program) {
          " --headless --frames 600 --screenshot last.png\n";
 }
 
+// Starts decoding, off the main thread, every picture the scene file names
+// (a string that is a resource path inside a folder); the paths requested.
+std::vector<std::string> DecodePicturesAhead(World& world, const fs::path& scene) {
+  std::vector<std::string> requested;
+  if (!TexturePreload::threaded()) return requested;
+  std::string text, error;
+  if (!ReadWhole(scene, text, error)) return requested;  // LoadScene says why
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  std::set<std::string> strings;
+  std::vector<const nlohmann::json*> stack{&doc};
+  while (!stack.empty()) {
+    const nlohmann::json* j = stack.back();
+    stack.pop_back();
+    if (j->is_string()) strings.insert(j->get<std::string>());
+    else if (j->is_structured())
+      for (const auto& child : *j) stack.push_back(&child);
+  }
+  TexturePreload& preload = world.Get<TexturePreload>();
+  for (const std::string& s : strings) {
+    const fs::path rel(s);
+    if (s.find('/') == std::string::npos || s.find("://") != std::string::npos || rel.is_absolute() ||
+        std::find(rel.begin(), rel.end(), "..") != rel.end())
+      continue;
+    preload.Request(s);
+    requested.push_back(s);
+  }
+  return requested;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -254,22 +288,6 @@ int RunApp(int argc, char** argv) {
 
   std::string error;
   std::unique_ptr<Backend> backend;
-  if (o.headless) {
-    backend = HeadlessBackend::Create(bo, error);
-  } else {
-    backend = SdlBackend::Create(bo, error);
-    if (!backend) {
-      std::cerr << "picturn: " << error << ".\n" << HeadlessHint(argv[0]);
-      SDL_Quit();
-      return 2;
-    }
-  }
-  if (!backend) {
-    std::cerr << "picturn: the headless backend cannot start: " << error << "\n";
-    SDL_Quit();
-    return 2;
-  }
-
   int code = 0;
   {
     WorldOptions wo;
@@ -283,6 +301,28 @@ int RunApp(int argc, char** argv) {
     auto owned = std::make_unique<World>(wo);
     World& world = *owned;
     if (!o.stats.empty()) world.Get<FrameStats>();
+    // The scene's pictures decode on worker threads while the window opens
+    // and the scene loads; the loading takes each one as it comes to it.
+    const std::vector<std::string> decodingAhead = DecodePicturesAhead(world, scene);
+    const auto stopEarly = [&] {
+      owned.reset();
+      backend.reset();
+      SDL_Quit();
+      return 2;
+    };
+    if (o.headless) {
+      backend = HeadlessBackend::Create(bo, error);
+    } else {
+      backend = SdlBackend::Create(bo, error);
+      if (!backend) {
+        std::cerr << "picturn: " << error << ".\n" << HeadlessHint(argv[0]);
+        return stopEarly();
+      }
+    }
+    if (!backend) {
+      std::cerr << "picturn: the headless backend cannot start: " << error << "\n";
+      return stopEarly();
+    }
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
     if (o.headless) {
@@ -291,6 +331,7 @@ int RunApp(int argc, char** argv) {
     }
 
     const SceneLoadResult loaded = LoadScene(world, scene);
+    for (const std::string& path : decodingAhead) world.Get<TexturePreload>().Forget(path);  // not taken
     if (!loaded) {
       for (const std::string& e : loaded.errors) std::cerr << e << "\n";
       code = 2;

@@ -42,7 +42,7 @@ void CircularPuzzle::ActivityEnded() {
   gameFinished = true;
 }
 
-void CircularPuzzle::PlayCorrectMovement() { Play(audioCorrect); }
+void CircularPuzzle::PlayCorrectMovement() { Play(audioCorrect.get()); }
 
 GameObject* CircularPuzzle::PieceToMoveNext() const {
   const RotateImage* rings = rotateImage.get();

@@ -275,7 +275,7 @@ void PuzzleScreen::Play(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void PuzzleScreen::RunCompletion() {
-  Play(audioFinish);
+  Play(audioFinish.get());
   if (VideoPlayer* player = videoPlayer.get()) player->Play();
   Invoke("ShowVideo", 1.0f);
   onSolved.Invoke();

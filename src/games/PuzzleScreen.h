@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "games/PictureMedia.h"
+#include "platform/base/AssetRef.h"
 #include "platform/base/Event.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Component.h"
@@ -37,8 +38,8 @@ class PuzzleScreen : public Component {
   std::vector<int32_t> list;      // picture numbers of this cycle still to be served, in order
   Ref<VideoPlayer> videoPlayer;   // plays the reward video into its render texture
   Ref<GameObject> rawImageVideo;  // the video surface, shown only during the reward
-  std::shared_ptr<AudioClip> audioFinish;
-  std::shared_ptr<AudioClip> audioCorrect;
+  AssetRef<AudioClip> audioFinish;  // each loads when first played
+  AssetRef<AudioClip> audioCorrect;
   std::shared_ptr<AudioClip> audioVideo;  // loaded with each picture
   std::shared_ptr<AudioClip> voiceVideo;  // loaded with each picture, in the stored language
   Ref<SoundManager> soundManager;

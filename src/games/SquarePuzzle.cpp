@@ -128,7 +128,7 @@ void SquarePuzzle::PressPiece(GameObject* piece) {
   const float angle = piece->transform().eulerAngles().z;
   const Turn& turn = kTurns[static_cast<int32_t>(std::lround(angle / 90.0f)) & 3];
 
-  Play(turn.upright ? audioCorrect : audioRotate);
+  Play((turn.upright ? audioCorrect : audioRotate).get());
   world().Get<TweenEngine>().RotateTo(*piece, Hash("z", turn.z, "time", kTurnSeconds, "oncomplete", "CheckForVictory",
                                                    "oncompletetarget", gameObject(), "oncompleteparams", piece));
 }

@@ -77,14 +77,14 @@ void Intro::ChangeLanguageToEnglish() {
   world().prefs().SetString("language", "en");
   SetActive(button_en, true);
   SetActive(button_es, false);
-  LanguageChanged(audioLanguage_en);
+  LanguageChanged(audioLanguage_en.get());
 }
 
 void Intro::ChangeLanguageToSpanish() {
   world().prefs().SetString("language", "es");
   SetActive(button_en, false);
   SetActive(button_es, true);
-  LanguageChanged(audioLanguage_es);
+  LanguageChanged(audioLanguage_es.get());
 }
 
 void Intro::SpeakInvitation() {

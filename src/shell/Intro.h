@@ -31,8 +31,8 @@ class Intro : public Component {
   AssetRef<AudioClip> puzzleSquare_en;
   Ref<SoundManager> soundManager;
   // Optional: the language's own name, spoken in it, after a switch to it.
-  std::shared_ptr<AudioClip> audioLanguage_es;
-  std::shared_ptr<AudioClip> audioLanguage_en;
+  AssetRef<AudioClip> audioLanguage_es;
+  AssetRef<AudioClip> audioLanguage_en;
 
   void ChangeLanguageToEnglish();
   void ChangeLanguageToSpanish();

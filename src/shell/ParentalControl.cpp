@@ -51,7 +51,7 @@ void ParentalControl::OnEnable() {
   if (Alpha() == 0.0f) PlayFade();
 
   const bool english = world().prefs().GetString("language") == "en";
-  if (const std::shared_ptr<AudioClip>& prompt = english ? prompt_en : prompt_es) {
+  if (const std::shared_ptr<AudioClip>& prompt = (english ? prompt_en : prompt_es).get()) {
     if (SoundManager* sound = soundManager.get()) sound->PlayAudio(prompt);
   }
   TakeKeys();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/base/AssetRef.h"
 #include "platform/base/Ref.h"
 #include "platform/core/Component.h"
 #include "platform/media/AudioClip.h"
@@ -32,9 +33,10 @@ class ParentalControl : public Component, public TextInputHandler {
  public:
   Ref<Text> arithmeticOperation;  // shows the question
   Ref<InputField> response;       // the typed answer
-  // "Ask a grown-up", spoken when the gate opens, in the stored language.
-  std::shared_ptr<AudioClip> prompt_es;
-  std::shared_ptr<AudioClip> prompt_en;
+  // "Ask a grown-up", spoken when the gate opens, in the stored language;
+  // each loads when the gate first opens in it.
+  AssetRef<AudioClip> prompt_es;
+  AssetRef<AudioClip> prompt_en;
   Ref<SoundManager> soundManager;
 
   void AssignScreenToOpen(GameObject* screen);

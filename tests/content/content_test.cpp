@@ -26,7 +26,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "platform/media/Ffmpeg.h"
+#include "platform/videomodule/Ffmpeg.h"
 
 namespace fs = std::filesystem;
 

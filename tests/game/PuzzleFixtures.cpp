@@ -95,6 +95,7 @@ PuzzleWorld::PuzzleWorld(const std::string& screenJson, const std::string& scree
   WorldOptions o = TestOptions();
   o.seed = options.seed;
   o.assetsRoot = ResourceRoot(first, options);
+  o.videoModule = options.videoModule;
   tw_ = std::make_unique<TestWorld>(o);
   if (!options.language.empty()) world().prefs().SetString("language", options.language);
   tw_->Load(R"({"objects": [)" + SoundChannelsJson() + "," + Music() + "," + Canvas(screenJson) + "]}");

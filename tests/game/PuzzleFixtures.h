@@ -5,6 +5,7 @@
 // pictures), and the pointer driven through the real event system.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ struct PuzzleOptions {
   // Every picture of the range made up this way (Real: the real ones).
   PictureFile allPictures = PictureFile::Real;
   uint64_t seed = 12345;
+  std::filesystem::path videoModule;  // empty: the game's own
 };
 
 // The colour a made-up picture has at pixel (x, y): tells every pixel apart.

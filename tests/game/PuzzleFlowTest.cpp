@@ -149,6 +149,28 @@ TEST_P(PuzzleFlow, ASolvedPictureSoundsAtOnceAndShowsItsVideoWithItsSoundsOneSec
   EXPECT_EQ(p->flow().list.size(), 13u);
 }
 
+TEST_P(PuzzleFlow, WithoutTheVideoModuleTheRewardGoesOnAsIfItsVideoHadEnded) {
+  PuzzleOptions o;
+  o.videoModule = "/nonexistent/picturn-video.so";
+  auto p = Make(o);
+  p->Open();
+  p->Frames(2);
+  const std::string n = std::to_string(p->flow().pictureNumber());
+  p->Solve();
+  EXPECT_EQ(p->Playing("sfx/finish"), 1);
+  EXPECT_FALSE(p->flow().videoPlayer->isPlaying());
+  p->Seconds(1.05);
+  EXPECT_TRUE(p->VideoShown());
+  EXPECT_EQ(p->Playing("audios/" + n), 1);
+  EXPECT_EQ(p->Playing("videos_voices_es/" + n), 1);
+  p->flow().PressNextImage();
+  p->Frames(2);
+  EXPECT_NE(std::to_string(p->flow().pictureNumber()), n);
+  const auto& errors = p->world().log().ErrorLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("video module"), std::string::npos) << errors[0];
+}
+
 TEST_P(PuzzleFlow, ARewardStillDueIsWithdrawnWhenTheNextPictureComesOrTheScreenIsLeft) {
   for (const bool leave : {false, true}) {
     auto p = Make();

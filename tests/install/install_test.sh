@@ -7,7 +7,9 @@ script=$(realpath "$2")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/picturn share/applications/picturn.desktop share/icons/hicolor/256x256/apps/picturn.png \
+module=$(cd "$prefix" && find lib* -path '*/picturn/picturn-video.so' 2>/dev/null | head -n 1)
+[ -n "$module" ] || { echo "install_test: the video module is not installed"; exit 1; }
+for f in bin/picturn "$module" share/applications/picturn.desktop share/icons/hicolor/256x256/apps/picturn.png \
          share/picturn/assets/scenes/main.scene.json share/picturn/assets/resources/puzzles/1.png; do
   [ -e "$prefix/$f" ] || { echo "install_test: $f is not installed"; exit 1; }
 done

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/media/TexturePreload.h"
 #include "support/TestWorld.h"
+#include "unit/media/MediaFixtures.h"
 
 namespace picturn {
 namespace {
@@ -35,6 +36,31 @@ TEST(TexturePreload, AMissingPictureIsNothingWithOneErrorLineAndAForgottenOneIsL
   EXPECT_FALSE(preload.Ready("puzzles/4"));
   // Without a request, Load is the resource folder's own.
   EXPECT_NE(preload.Load("puzzles/5"), nullptr);
+}
+
+TEST(TexturePreload, ASceneLoadingTakesThePicturesDecodedAheadAndBrokenOnesStillSayWhy) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "p");
+  std::filesystem::copy_file(std::filesystem::path(PICTURN_SOURCE_DIR) / "assets/resources/menu/panel.png",
+                             dir / "p/good.png");
+  test::WriteBytes(dir / "p/bad.png", test::Garbage(3000));
+  WorldOptions o = test::TestOptions();
+  o.assetsRoot = dir.path();
+  test::TestWorld w(o);
+  TexturePreload& preload = w->Get<TexturePreload>();
+  preload.Request("p/good");
+  preload.Request("p/bad");
+  w.Load(R"({"objects": [
+      {"name": "A", "components": [{"type": "Image", "sprite": "p/good"}]},
+      {"name": "B", "components": [{"type": "Image", "sprite": "p/bad"}]}]})");
+  EXPECT_FALSE(preload.Ready("p/good")) << "taken by the scene";
+  const auto good = w->resources().Load<Texture>("p/good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->width(), 512);
+  EXPECT_EQ(preload.Take(dir / "p/good.png"), nullptr) << "handed over once";
+  const auto& errors = w->log().ErrorLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("p/bad"), std::string::npos) << errors[0];
 }
 
 }  // namespace

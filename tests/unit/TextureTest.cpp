@@ -73,6 +73,57 @@ TEST(Texture, UploadsOncePerApply) {
   SDL_FreeSurface(surface);
 }
 
+TEST(Texture, APictureFromAFileIsHeldOnceAndItsPixelsComeBackFromTheFile) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::WritePng(dir / "pic.png", 30, 20, [](int x, int y) { return Coded(x, y); }));
+  WorldOptions o = test::TestOptions();
+  o.assetsRoot = dir.path();
+  test::TestWorld w(o);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(r);
+  const auto ReadBack = [&](int x, int y) {  // y from the bottom, as the texture counts
+    uint32_t px = 0;
+    const SDL_Rect one{x, 19 - y, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    return px;
+  };
+
+  auto picture = w->resources().Load<Texture>("pic");
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(picture->pixelsHeld());
+  SDL_RenderCopy(r, picture->GetSdlTexture(r), nullptr, nullptr);
+  EXPECT_FALSE(picture->pixelsHeld()) << "once uploaded, the renderer holds the only copy";
+  EXPECT_EQ(ReadBack(0, 0), Coded(0, 0));
+  EXPECT_EQ(ReadBack(29, 19), Coded(29, 19));
+  // Read again (a tile cut from it): the same pixels, from the file.
+  EXPECT_EQ(picture->GetPixels(28, 18, 2, 2), (std::vector<uint32_t>{Coded(28, 18), Coded(29, 18), Coded(28, 19),
+                                                                     Coded(29, 19)}));
+  EXPECT_TRUE(picture->pixelsHeld());
+  // Sent to another renderer: uploaded again from the file's pixels, then dropped again.
+  picture->GetSdlTexture(r);
+  EXPECT_FALSE(picture->pixelsHeld());
+  SDL_Renderer* second = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(second);
+  SDL_RenderCopy(second, picture->GetSdlTexture(second), nullptr, nullptr);
+  SDL_DestroyRenderer(second);
+  EXPECT_EQ(ReadBack(5, 7), Coded(5, 7));
+
+  // Written into, the pixels are no longer the file's: they stay.
+  picture->SetPixel(1, 1, 0xff00ff00u);
+  picture->Apply();
+  picture->GetSdlTexture(r);
+  EXPECT_TRUE(picture->pixelsHeld());
+  EXPECT_EQ(picture->GetPixel(1, 1), 0xff00ff00u);
+  EXPECT_EQ(picture->GetPixel(2, 1), Coded(2, 1));
+  // Made in code: nothing to decode again, so kept.
+  Texture made(4, 4);
+  made.GetSdlTexture(r);
+  EXPECT_TRUE(made.pixelsHeld());
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
 TEST(RenderTexture, SharedByPathAndReleasedToTransparent) {
   test::TempDir dir;
   test::WriteBytes(dir / "video/Reward.rendertexture", {'{', '"', 'w', 'i', 'd', 't', 'h', '"', ':', '8', ',',

@@ -37,6 +37,8 @@ struct WorldOptions {
   // Sound played in game time rather than on the sound card: clips last
   // exactly their length in unscaled time. The game's own window turns it off.
   bool simulatedAudio = true;
+  // The video module's file; empty for the one that comes with the game.
+  std::filesystem::path videoModule;
 };
 
 // A subsystem the World creates on first use and destroys after the scene.

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/World.h"
+#include "platform/media/TexturePreload.h"
 
 namespace picturn {
 
@@ -47,15 +48,11 @@ const AssetKind& Texture::Kind() {
           if (!rt) error = "the render texture does not load";
           return rt;
         }
-        if (PngTooLarge(file, error)) return nullptr;
-        SDL_Surface* surface = IMG_Load(file.string().c_str());
-        if (!surface) {
-          error = IMG_GetError();
-          return nullptr;
-        }
-        std::shared_ptr<Texture> t = FromSurface(surface, error);
-        SDL_FreeSurface(surface);
-        return t;
+        // Decoded ahead on a worker (the scene's pictures, while the window
+        // opens), else now; a failed one is decoded again to say why.
+        if (TexturePreload* preload = world.FindService<TexturePreload>())
+          if (std::shared_ptr<Texture> ahead = preload->Take(file)) return ahead;
+        return Decode(file, error);
       }};
   return kind;
 }
@@ -65,7 +62,13 @@ Texture::Texture(int width, int height)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {}
 
-Texture::~Texture() { ReleaseGpu(); }
+Texture::Texture(SDL_Surface* decoded, std::filesystem::path file)
+    : width_(decoded->w), height_(decoded->h), surface_(decoded), file_(std::move(file)) {}
+
+Texture::~Texture() {
+  ReleaseGpu();
+  if (surface_) SDL_FreeSurface(surface_);
+}
 
 void Texture::ReleaseGpu() {
   if (gpu_) SDL_DestroyTexture(gpu_);
@@ -74,50 +77,98 @@ void Texture::ReleaseGpu() {
   uploaded_ = 0;
 }
 
-std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string& error) {
-  if (!surface || surface->w <= 0 || surface->h <= 0) {
+namespace {
+
+// The file's picture as SDL decodes it, top row first, in one of the two
+// formats PNG pictures come in (anything else converted to RGBA); null with
+// the reason when it does not decode or is too large.
+SDL_Surface* DecodeFile(const std::filesystem::path& file, std::string& error) {
+  if (PngTooLarge(file, error)) return nullptr;
+  SDL_Surface* surface = IMG_Load(file.string().c_str());
+  if (!surface) {
+    error = IMG_GetError();
+    return nullptr;
+  }
+  if (surface->w <= 0 || surface->h <= 0) {
+    SDL_FreeSurface(surface);
     error = "the picture is empty";
     return nullptr;
   }
-  if (surface->w > kMaxSide || surface->h > kMaxSide) {
+  if (surface->w > Texture::kMaxSide || surface->h > Texture::kMaxSide) {
     error = "the picture is " + std::to_string(surface->w) + " x " + std::to_string(surface->h) + ", larger than " +
-            std::to_string(kMaxSide) + " on a side";
+            std::to_string(Texture::kMaxSide) + " on a side";
+    SDL_FreeSurface(surface);
     return nullptr;
   }
-  // The two formats PNG pictures come in are copied straight into place,
-  // bottom row first; anything else goes through SDL's conversion.
   const Uint32 format = surface->format->format;
-  const bool direct = format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_RGB24;
-  SDL_Surface* rgba = direct ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  auto t = std::make_shared<Texture>(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  const bool rgb24 = rgba->format->format == SDL_PIXELFORMAT_RGB24;
-  for (int row = 0; row < rgba->h; ++row) {
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-    uint32_t* dst = &t->pixels_[static_cast<size_t>(rgba->h - 1 - row) * rgba->w];
+  if (format == SDL_PIXELFORMAT_RGBA32 || format == SDL_PIXELFORMAT_RGB24) return surface;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) error = SDL_GetError();
+  return rgba;
+}
+
+// Rows [top, top + rows) of a decoded picture, as RGBA, top row first.
+void DecodedRows(SDL_Surface* s, int top, int rows, uint32_t* out) {
+  const bool rgb24 = s->format->format == SDL_PIXELFORMAT_RGB24;
+  for (int r = 0; r < rows; ++r) {
+    const auto* src = static_cast<const uint8_t*>(s->pixels) + size_t(top + r) * size_t(s->pitch);
+    uint32_t* dst = out + size_t(r) * size_t(s->w);
     if (!rgb24) {
-      std::memcpy(dst, src, size_t(rgba->w) * 4);
+      std::memcpy(dst, src, size_t(s->w) * 4);
       continue;
     }
-    for (int x = 0; x < rgba->w; ++x, src += 3)
+    for (int x = 0; x < s->w; ++x, src += 3)
       dst[x] = 0xff000000u | (uint32_t(src[2]) << 16) | (uint32_t(src[1]) << 8) | uint32_t(src[0]);
   }
-  SDL_UnlockSurface(rgba);
-  if (rgba != surface) SDL_FreeSurface(rgba);
-  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Decode(const std::filesystem::path& file, std::string& error) {
+  SDL_Surface* decoded = DecodeFile(file, error);
+  if (!decoded) return nullptr;
+  return std::shared_ptr<Texture>(new Texture(decoded, file));
+}
+
+void Texture::EnsurePixels() const {
+  const size_t count = size_t(width_) * size_t(height_);
+  if (pixels_.size() == count) return;
+  SDL_Surface* decoded = surface_;
+  std::string error;
+  if (!decoded && !file_.empty()) decoded = DecodeFile(file_, error);
+  // A file gone or changed since leaves the picture transparent rather than wrong.
+  if (decoded && (decoded->w != width_ || decoded->h != height_)) {
+    if (decoded != surface_) SDL_FreeSurface(decoded);
+    decoded = nullptr;
+  }
+  pixels_.assign(count, 0u);
+  if (decoded) {
+    SDL_LockSurface(decoded);
+    for (int row = 0; row < height_; ++row) DecodedRows(decoded, row, 1, &pixels_[size_t(height_ - 1 - row) * width_]);
+    SDL_UnlockSurface(decoded);
+    if (decoded != surface_) SDL_FreeSurface(decoded);
+  }
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+}
+
+void Texture::DropPixels() {
+  if (file_.empty() || !pixelsHeld()) return;
+  std::vector<uint32_t>().swap(pixels_);
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
 }
 
 uint32_t Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  EnsurePixels();
   return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
 void Texture::SetPixel(int x, int y, uint32_t rgba) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  TakePixels();
   pixels_[static_cast<size_t>(y) * width_ + x] = rgba;
 }
 
@@ -132,6 +183,7 @@ std::vector<uint32_t> Texture::GetPixels(int x, int y, int w, int h) const {
   const int y1 = int(std::min<int64_t>(height_, int64_t(y) + std::max(0, h)));
   std::vector<uint32_t> out;
   if (x1 <= x0 || y1 <= y0) return out;
+  EnsurePixels();
   out.reserve(static_cast<size_t>(x1 - x0) * (y1 - y0));
   for (int row = y0; row < y1; ++row) {
     const uint32_t* src = &pixels_[static_cast<size_t>(row) * width_ + x0];
@@ -143,6 +195,7 @@ std::vector<uint32_t> Texture::GetPixels(int x, int y, int w, int h) const {
 bool Texture::SetPixels(int x, int y, int w, int h, std::span<const uint32_t> pixels) {
   if (!InBounds(x, y, w, h, width_, height_) || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
     return false;
+  TakePixels();
   for (int row = 0; row < h; ++row)
     std::memcpy(&pixels_[static_cast<size_t>(y + row) * width_ + x], &pixels[static_cast<size_t>(row) * w],
                 size_t(w) * 4);
@@ -159,25 +212,55 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
   }
   if (uploaded_ != version_) {
-    // The renderer wants the top row first: flipped through a band of rows at
-    // a time, so that the scratch stays small however large the picture. It
-    // is kept: nine tiles a picture would otherwise fault in fresh pages every time.
-    constexpr int kBandRows = 64;
-    static thread_local std::vector<uint32_t> flipped;
-    const int band = std::min(height_, kBandRows);
-    if (flipped.size() < size_t(band) * width_) flipped.resize(size_t(band) * width_);
-    for (int top = 0; top < height_; top += band) {
-      const int rows = std::min(band, height_ - top);
-      for (int r = 0; r < rows; ++r)  // screen row top + r is stored row height_ - 1 - (top + r)
-        std::memcpy(&flipped[size_t(r) * width_], &pixels_[size_t(height_ - 1 - top - r) * width_], size_t(width_) * 4);
-      const SDL_Rect area{0, top, width_, rows};
-      SDL_UpdateTexture(gpu_, &area, flipped.data(), width_ * 4);
-    }
+    Upload();
     uploaded_ = version_;
     ++uploadCount_;
-    opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
   }
+  DropPixels();  // read since the upload (tiles cut from it): the renderer's copy is enough again
   return gpu_;
+}
+
+void Texture::Upload() {
+  // The renderer wants the top row first: sent through a band of rows at a
+  // time, so that the scratch stays small however large the picture. It is
+  // kept: nine tiles a picture would otherwise fault in fresh pages every time.
+  constexpr int kBandRows = 64;
+  static thread_local std::vector<uint32_t> band;
+  const int rows = std::min(height_, kBandRows);
+  if (band.size() < size_t(rows) * width_) band.resize(size_t(rows) * width_);
+  const auto Opaque = [](const uint32_t* p, size_t n) {
+    return std::all_of(p, p + n, [](uint32_t v) { return (v >> 24) == 0xff; });
+  };
+  if (surface_) {
+    SDL_LockSurface(surface_);
+    if (surface_->format->format == SDL_PIXELFORMAT_RGBA32) {
+      SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+      opaque_ = true;
+      for (int row = 0; row < height_ && opaque_; ++row)
+        opaque_ = Opaque(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                           size_t(row) * size_t(surface_->pitch)),
+                         size_t(width_));
+    } else {
+      opaque_ = true;  // no alpha in the file
+      for (int top = 0; top < height_; top += rows) {
+        const int n = std::min(rows, height_ - top);
+        DecodedRows(surface_, top, n, band.data());
+        const SDL_Rect area{0, top, width_, n};
+        SDL_UpdateTexture(gpu_, &area, band.data(), width_ * 4);
+      }
+    }
+    SDL_UnlockSurface(surface_);
+    return;
+  }
+  EnsurePixels();
+  opaque_ = Opaque(pixels_.data(), pixels_.size());
+  for (int top = 0; top < height_; top += rows) {
+    const int n = std::min(rows, height_ - top);
+    for (int r = 0; r < n; ++r)  // screen row top + r is stored row height_ - 1 - (top + r)
+      std::memcpy(&band[size_t(r) * width_], &pixels_[size_t(height_ - 1 - top - r) * width_], size_t(width_) * 4);
+    const SDL_Rect area{0, top, width_, n};
+    SDL_UpdateTexture(gpu_, &area, band.data(), width_ * 4);
+  }
 }
 
 const AssetKind& RenderTexture::Kind() {

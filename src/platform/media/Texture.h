@@ -1,9 +1,16 @@
 #pragma once
-// A picture in memory: RGBA pixels kept on the CPU (the tile puzzle reads and
-// writes blocks of them) and uploaded to the renderer on Apply, lazily, once
-// per change. Pixel coordinates start at the lower-left corner, x to the
+// A picture in memory: RGBA pixels uploaded to the renderer on Apply, lazily,
+// once per change. Pixel coordinates start at the lower-left corner, x to the
 // right and y up, whatever the row order of the file.
+//
+// One copy at a time: a picture from a file is held as the file decoded it
+// until its first upload, and from then on by the renderer alone. Reading or
+// writing its pixels (the tile puzzle cuts its tiles from one) gives the CPU
+// a copy again, decoded anew from the file once the first went to the
+// renderer. Pictures made in code, and any picture written into, keep their
+// pixels on the CPU as well.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
@@ -41,9 +48,17 @@ class Texture : public Asset {
   // is returned) and refused on write.
   std::vector<uint32_t> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
   bool SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const uint32_t> pixels);
-  std::span<const uint32_t> pixels() const { return pixels_; }
+  std::span<const uint32_t> pixels() const {
+    EnsurePixels();
+    return pixels_;
+  }
   // For decoders that write whole pictures at once; Apply afterwards.
-  std::span<uint32_t> writablePixels() { return pixels_; }
+  std::span<uint32_t> writablePixels() {
+    TakePixels();
+    return pixels_;
+  }
+  // Whether the CPU holds the pixels (in any form) besides the renderer.
+  bool pixelsHeld() const { return surface_ || pixels_.size() == size_t(width_) * size_t(height_); }
 
   // Marks the pixels for upload; the next draw sends them to the renderer.
   void Apply() { ++version_; }
@@ -56,16 +71,31 @@ class Texture : public Asset {
   // untinted needs no blending, which the software renderer does per pixel.
   bool opaque() const { return opaque_; }
 
-  // Made from a decoded surface of any format.
-  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string& error);
+  // Made from a picture file: decoded, held as decoded until its first upload.
+  // Safe on any thread: it reads the file and nothing else.
+  static std::shared_ptr<Texture> Decode(const std::filesystem::path& file, std::string& error);
   // The longest side a picture file may have.
   static constexpr int kMaxSide = 4096;
 
  private:
+  Texture(SDL_Surface* decoded, std::filesystem::path file);
   void ReleaseGpu();
+  // Gives the CPU the pixels as rows from the bottom up, from the decoded
+  // picture or, once that went to the renderer, from the file.
+  void EnsurePixels() const;
+  // As EnsurePixels, for a write: the pixels are no longer the file's.
+  void TakePixels() {
+    EnsurePixels();
+    file_.clear();
+  }
+  void Upload();
+  // Once uploaded, the renderer's copy is the only one when the file can give it again.
+  void DropPixels();
   int width_;
   int height_;
-  std::vector<uint32_t> pixels_;  // row 0 is the bottom row
+  mutable std::vector<uint32_t> pixels_;  // row 0 is the bottom row; empty while not held
+  mutable SDL_Surface* surface_ = nullptr;  // as decoded: top row first, RGBA32 or RGB24
+  std::filesystem::path file_;  // the file the pixels come from; empty once written into
   uint64_t version_ = 1;
   uint64_t uploaded_ = 0;
   uint64_t uploadCount_ = 0;

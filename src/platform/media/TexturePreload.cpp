@@ -20,8 +20,8 @@ TexturePreload::TexturePreload(World& world) : world_(world) {
 }
 
 TexturePreload::~TexturePreload() {
-  for (auto& [path, decoding] : pending_)
-    if (decoding.valid()) decoding.wait();
+  for (auto& [path, p] : pending_)
+    if (p.decoding.valid()) p.decoding.wait();
   for (auto& decoding : dropped_) decoding.wait();
 }
 
@@ -38,14 +38,16 @@ void TexturePreload::Request(std::string_view path) {
   // A render texture is an engine object, not a file to decode; a missing
   // file is left to Load, which logs it.
   if (file.empty() || file.extension() == ".rendertexture") return;
-  World* world = &world_;
   try {
-    pending_.emplace(std::string(path), std::async(std::launch::async, [world, file] {
-                       // The picture loader reads the file and nothing of the World.
-                       Decoded d;
-                       d.texture = Texture::Kind().load(*world, file, d.error);
-                       return d;
-                     }));
+    pending_.emplace(std::string(path), Pending{file, std::async(std::launch::async, [file] {
+                                                   // Decoding reads the file and nothing of the World.
+                                                   Decoded d;
+                                                   d.texture = Texture::Decode(file, d.error);
+                                                   // SDL keeps a failure's message per thread: this
+                                                   // thread's goes with it.
+                                                   SDL_TLSCleanup();
+                                                   return d;
+                                                 })});
   } catch (const std::system_error&) {
     // No thread to be had: Load decodes on the spot.
   }
@@ -53,13 +55,13 @@ void TexturePreload::Request(std::string_view path) {
 
 bool TexturePreload::Ready(std::string_view path) const {
   const auto it = pending_.find(path);
-  return it != pending_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return it != pending_.end() && it->second.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::shared_ptr<Texture> TexturePreload::Load(std::string_view path) {
   const auto it = pending_.find(path);
   if (it == pending_.end()) return world_.resources().Load<Texture>(path);
-  Decoded d = it->second.get();
+  Decoded d = it->second.decoding.get();
   pending_.erase(it);
   // A file that did not decode goes the ordinary way, which reports why.
   if (!d.texture) return world_.resources().Load<Texture>(path);
@@ -70,8 +72,18 @@ void TexturePreload::Forget(std::string_view path) {
   const auto it = pending_.find(path);
   if (it == pending_.end()) return;
   // A future of std::async waits for its thread when it goes: keep it until done.
-  dropped_.push_back(std::move(it->second));
+  dropped_.push_back(std::move(it->second.decoding));
   pending_.erase(it);
+}
+
+std::shared_ptr<Texture> TexturePreload::Take(const std::filesystem::path& file) {
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->second.file != file) continue;
+    Decoded d = it->second.decoding.get();
+    pending_.erase(it);
+    return d.texture;
+  }
+  return nullptr;
 }
 
 }  // namespace picturn

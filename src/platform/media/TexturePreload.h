@@ -6,6 +6,7 @@
 // decoding runs on the worker; the cache, uploads and everything else of the
 // engine stay on the main thread. Where there are no threads, Request does
 // nothing and Load decodes on the spot, as Resources does.
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
@@ -31,19 +32,27 @@ class TexturePreload final : public WorldService {
   std::shared_ptr<Texture> Load(std::string_view path);
   // Drops a request that will not be used (its decoding still runs to its end).
   void Forget(std::string_view path);
+  // The picture requested for this file, waited for and handed over (not
+  // cached: the caller is the resource loading); null when none was
+  // requested or it did not decode.
+  std::shared_ptr<Texture> Take(const std::filesystem::path& file);
 
   static bool threaded();
 
  private:
   struct Decoded {
-    std::shared_ptr<Asset> texture;
+    std::shared_ptr<Texture> texture;
     std::string error;
+  };
+  struct Pending {
+    std::filesystem::path file;
+    std::future<Decoded> decoding;
   };
   void SweepDropped();
 
   World& world_;
   std::vector<std::future<Decoded>> dropped_;
-  std::map<std::string, std::future<Decoded>, std::less<>> pending_;
+  std::map<std::string, Pending, std::less<>> pending_;
 };
 
 }  // namespace picturn

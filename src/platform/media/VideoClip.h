@@ -1,6 +1,7 @@
 #pragma once
 // A reward video on disk (WebM, MP4 or OGV). Loading checks that its first
-// picture decodes; each player opens its own decoder on the file.
+// picture decodes; each player opens its own decoder on the file. Without
+// the video module a clip loads unseen, 0 x 0.
 #include <filesystem>
 
 #include "platform/base/Asset.h"

@@ -1,11 +1,11 @@
 #pragma once
-// Reads the pictures of a video file one by one with FFmpeg and converts
-// them into a texture. The sound track, if any, is skipped.
+// Reads the pictures of a video file one by one through the video module
+// and converts them into a texture. The sound track, if any, is skipped.
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/media/Ffmpeg.h"
+#include "platform/media/VideoModuleApi.h"
 
 namespace picturn {
 
@@ -13,13 +13,19 @@ class Texture;
 
 class VideoDecoder {
  public:
-  // Null, with the reason, when the file has no picture track FFmpeg decodes.
+  // Null, with the reason, when the file has no picture track the module
+  // decodes. Without a module, the game's own (VideoModule::Default).
+  static std::unique_ptr<VideoDecoder> Open(const PicturnVideoApi& api, const std::filesystem::path& file,
+                                            std::string& error);
   static std::unique_ptr<VideoDecoder> Open(const std::filesystem::path& file, std::string& error);
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  double frameRate() const { return frameRate_; }
-  double duration() const { return duration_; }  // seconds, 0 when the file does not say
+  int width() const { return info_.width; }
+  int height() const { return info_.height; }
+  double frameRate() const { return info_.frameRate; }
+  double duration() const { return info_.duration; }  // seconds, 0 when the file does not say
 
   // Decodes the next picture. False at the end (error left empty) or when
   // the file breaks off (error set).
@@ -32,21 +38,12 @@ class VideoDecoder {
   bool Rewind(std::string& error);
 
  private:
-  VideoDecoder() = default;
-  ffmpeg::Format format_;
-  ffmpeg::Codec codec_;
-  ffmpeg::Packet packet_;
-  ffmpeg::Frame frame_;
-  ffmpeg::Scaler scaler_;
-  int stream_ = -1;
-  int width_ = 0, height_ = 0;
-  double frameRate_ = 25.0;
-  double duration_ = 0;
-  double timeBase_ = 0;
+  VideoDecoder(const PicturnVideoApi& api, PicturnVideo* video, const PicturnVideoInfo& info)
+      : api_(api), video_(video), info_(info) {}
+  const PicturnVideoApi& api_;
+  PicturnVideo* video_;
+  PicturnVideoInfo info_;
   double time_ = 0;
-  int64_t decoded_ = 0;
-  bool draining_ = false;
-  int scaledWidth_ = 0, scaledHeight_ = 0;
 };
 
 }  // namespace picturn

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/media/VideoDecoder.h"
+#include "platform/media/VideoModule.h"
 #include "platform/media/VideoPlayback.h"
 #include "platform/reflect/TypeBuilder.h"
 
@@ -34,8 +35,10 @@ bool VideoPlayer::OpenDecoder() {
   decoder_.reset();
   openClip_ = clip;
   needsRewind_ = false;
+  const PicturnVideoApi* api = gameObject().world().Get<VideoSupport>().api();
+  if (!api) return false;  // said once already: the video is over before it starts
   std::string error;
-  decoder_ = VideoDecoder::Open(clip->file(), error);
+  decoder_ = VideoDecoder::Open(*api, clip->file(), error);
   if (!decoder_) {
     gameObject().world().log().Errorf("video \"{}\": {} does not open: {}", clip->path(), clip->file().string(), error);
     return false;
