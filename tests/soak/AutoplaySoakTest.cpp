@@ -69,11 +69,13 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   const std::string samplesFile = dir + "/samples.txt";
   // The sanitizer keeps freed memory aside to catch late uses, by default
   // up to 256 MB filled over minutes, which would read as growth: a small
-  // fixed quarantine leaves the game's own memory to be seen.
+  // fixed quarantine leaves the game's own memory to be seen. Its allocator
+  // also keeps freed pages resident unless told to hand them back now and
+  // then, which reads as growth too while the heap in use stays flat.
   RunOptions options;
   const char* asan = std::getenv("ASAN_OPTIONS");
-  options.env = {
-      {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=16"}};
+  options.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                      "quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000"}};
   // A small window: the soak is about memory and what the game does over
   // time, not about drawing, which costs most of its time at full size.
   const GameRun run = RunGame({"--headless", "--autoplay", "--frames", std::to_string(PICTURN_SOAK_FRAMES), "--window",
