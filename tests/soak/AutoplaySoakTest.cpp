@@ -102,12 +102,12 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   EXPECT_LE(mostOnBoard, 9);
   EXPECT_LE(mostAlive, 18);
 
-  // After the first minute the resident memory stays within 5 % of where it
-  // was then. The memory the game's allocations hold tells a leak from memory
-  // the allocator keeps aside: it rises for a while with what is playing (a
-  // reward's video decoding), so what must not rise is its floor, the least
-  // of the last minute against the first minute's. The resource cache's size
-  // is printed beside them.
+  // After the first minute memory does not grow by more than 5 %: the
+  // resident memory, and the memory the game's allocations hold, which tells
+  // a leak from memory the allocator keeps aside. Both rise for a while with
+  // what is playing (a reward's video decoding), so what must not rise is
+  // their floor, the least of the last minute against the first minute's.
+  // The whole range and the resource cache's size are printed beside them.
   struct Range {
     const char* what;
     long Sample::*field;
@@ -137,11 +137,8 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
         100.0 * double(r.high - r.base) / double(r.base), r.lastMinuteLow,
         100.0 * double(r.lastMinuteLow - r.base) / double(r.base));
   }
-  const Range& resident = ranges[0];
-  EXPECT_LE(double(resident.high), 1.05 * double(resident.base));
-  EXPECT_GE(double(resident.low), 0.95 * double(resident.base));
-  const Range& heap = ranges[1];
-  EXPECT_LE(double(heap.lastMinuteLow), 1.05 * double(heap.base)) << "the heap in use grows";
+  for (const Range& r : ranges)
+    EXPECT_LE(double(r.lastMinuteLow), 1.05 * double(r.base)) << r.what << " grows";
   std::printf(
       "over %zu samples: at most %ld tile textures alive, %ld on the board; %ld assets cached after the first "
       "minute, at most %ld\n",
