@@ -464,6 +464,21 @@ try {
   check(await waitActive(page, 'Canvas/CircularPuzzle'), 'sideways, a tap on the ring button opens the ring puzzle');
   await nextFrames(page, 30);
   await page.screenshot({ path: path.join(shots, 'puzzle_rings_sideways.png') });
+
+  // Turned upright while it runs: the page resizes the canvas and the menu stacks its puzzle buttons.
+  await tap(page, 'Canvas/CircularPuzzle/Back');
+  await waitActive(page, 'Canvas/Menu');
+  await page.setViewportSize({ width: phone.width, height: phone.height });
+  await nextFrames(page, 10);
+  const ring = (await dump(page, 'Canvas/Menu/ButtonRing')).transform.screenRect;
+  const tiles = (await dump(page, 'Canvas/Menu/ButtonTiles')).transform.screenRect;
+  check(
+    // Centres, not corners: the buttons breathe.
+    ring[1] + ring[3] <= tiles[1] && Math.abs(ring[0] + ring[2] / 2 - (tiles[0] + tiles[2] / 2)) < 2,
+    'turned upright while running, the menu stacks its puzzle buttons',
+    JSON.stringify({ ring, tiles }),
+  );
+  await page.screenshot({ path: path.join(shots, 'menu_turned_upright.png') });
   await sideways.close();
   await writeFile(path.join(shots, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   if (failures) console.error(logs.join('\n'));

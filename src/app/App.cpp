@@ -301,9 +301,6 @@ int RunApp(int argc, char** argv) {
     auto owned = std::make_unique<World>(wo);
     World& world = *owned;
     if (!o.stats.empty()) world.Get<FrameStats>();
-    // The scene's pictures decode on worker threads while the window opens
-    // and the scene loads; the loading takes each one as it comes to it.
-    const std::vector<std::string> decodingAhead = DecodePicturesAhead(world, scene);
     const auto stopEarly = [&] {
       owned.reset();
       backend.reset();
@@ -323,6 +320,11 @@ int RunApp(int argc, char** argv) {
       std::cerr << "picturn: the headless backend cannot start: " << error << "\n";
       return stopEarly();
     }
+    // The scene's pictures decode on worker threads while the scene loads;
+    // the loading takes each one as it comes to it. Not before the backend:
+    // SDL setting itself up while those threads decode left, now and then,
+    // every Ogg clip of the run undecodable ("Unrecognized audio format").
+    const std::vector<std::string> decodingAhead = DecodePicturesAhead(world, scene);
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
     if (o.headless) {

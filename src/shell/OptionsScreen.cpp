@@ -18,8 +18,17 @@ PICTURN_REGISTER(OptionsScreen)
 const std::string OptionsScreen::COMPANY_ID = PICTURN_COMPANY_ID;
 
 void OptionsScreen::Describe(TypeBuilder<OptionsScreen>& t) {
-  t.Op("OpenURL", &OptionsScreen::OpenURL).Op("OpenMarketApps", &OptionsScreen::OpenMarketApps);
+  t.Field("quitButton", &OptionsScreen::quitButton)
+      .Op("OpenURL", &OptionsScreen::OpenURL)
+      .Op("OpenMarketApps", &OptionsScreen::OpenMarketApps)
+      .Op("QuitGame", &OptionsScreen::QuitGame);
 }
+
+void OptionsScreen::Awake() {
+  if (GameObject* button = quitButton.get(); button && !world().application().CanQuit()) button->SetActive(false);
+}
+
+void OptionsScreen::QuitGame() { world().application().Quit(); }
 
 std::string OptionsScreen::StoreLink() { return "market://details?id=" + COMPANY_ID; }
 std::string OptionsScreen::StoreWebPage() { return PICTURN_STORE_WEB_PAGE + COMPANY_ID; }

@@ -136,5 +136,44 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
     EXPECT_TRUE(std::filesystem::exists(ScreenshotsDir() + "/" + shot)) << shot;
 }
 
+TEST(GrownUpsCorner, TheQuitButtonEndsTheGameAsTheWindowsCloseButtonDoes) {
+  const std::string dir = TempDir("quit");
+  const std::string prefs = dir + "/prefs.json";
+  // The corner is open (the gate's way there is played above); a choice, then quit.
+  const GameRun run = RunScript(
+      "frames 2\n"
+      "call Canvas/Options GameObject.SetActive true\n"
+      "frames 1\n"
+      "expect Canvas/Options/Quit GameObject.activeInHierarchy == true\n"
+      "tap Canvas/Options/English\n"
+      "tap Canvas/Options/Quit\n"
+      "frames 3\n"
+      "expect Canvas/Menu GameObject.activeSelf == false\n",
+      {"--prefs", prefs});
+  // The run ends at the tap's next frame, before the script's last line.
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("stopped here"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("Quit: asked from the game"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  EXPECT_EQ(json::parse(ReadFile(prefs))["language"], "en");
+}
+
+TEST(GrownUpsCorner, WhereTheGameCannotEndItselfTheQuitButtonIsHidden) {
+  for (const char* platform : {"Emscripten", "iOS"}) {
+    const GameRun run = RunScript(
+        "frames 1\n"
+        "call Canvas/Options GameObject.SetActive true\n"
+        "frames 1\n"
+        "expect Canvas/Options/Quit GameObject.activeSelf == false\n"
+        "expect Canvas/Options/Back GameObject.activeInHierarchy == true\n"
+        "call Canvas/Options OptionsScreen.QuitGame\n"
+        "frames 2\n"
+        "expect Canvas/Options GameObject.activeSelf == true\n",
+        {"--platform", platform});
+    EXPECT_EQ(run.exitCode, 0) << platform << "\n" << run.out << run.err;
+    EXPECT_NE(run.err.find("the game does not end itself on"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace picturn::test

@@ -6,8 +6,10 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/PortraitLayout.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
@@ -155,6 +157,92 @@ TEST_F(UiLayoutTest, ResizingKeepsAnElementAnchoredToItsCorner) {
     EXPECT_NEAR(box.y, 0, 1e-2);
     EXPECT_NEAR(box.z, side, 1e-2);
   }
+}
+
+TEST_F(UiLayoutTest, AnExpandingCanvasTurnsToTheOutputAndAlwaysHoldsItsReference) {
+  struct Case {
+    int w, h;
+    float scale;
+    glm::vec2 size;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1.0f, {1920, 1080}},
+      {1024, 768, 0.5333333f, {1920, 1440}},  // a 4:3 tablet: taller
+      {1560, 720, 2.0f / 3, {2340, 1080}},    // a 19.5:9 phone: wider
+      {720, 1280, 2.0f / 3, {1080, 1920}},    // portrait: the reference turned
+      {390, 844, 390 / 1080.0f, {1080, 844 * 1080 / 390.0f}},
+      {1024, 1024, 1024 / 1920.0f, {1920, 1920}},
+  };
+  canvas->letterbox = false;
+  canvas->expand = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    Resize(c.w, c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5);
+    ExpectNear(canvas->size(), c.size, 0.05f);
+    EXPECT_EQ(canvas->isPortrait(), c.h > c.w);
+    const UiRect v = canvas->viewport();
+    ExpectNear({v.width, v.height}, {float(c.w), float(c.h)}, 0.05f);
+  }
+}
+
+struct ShapeLayoutTest : UiLayoutTest {
+  // A canvas that follows the screen, a button at the bottom-right on a wide
+  // screen and at the bottom middle on a tall one, an inactive panel whose
+  // picture covers it, and a picture sized by code.
+  void Load() {
+    const char* scene = R"({"objects": [{"name": "C", "transform": {"type": "RectTransform"},
+        "components": [{"type": "Canvas", "letterbox": false, "expand": true}],
+        "children": [
+          {"name": "Button", "transform": {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+             "pivot": [1, 0], "anchoredPosition": [-40, 40], "sizeDelta": [220, 220]},
+           "components": [{"type": "PortraitLayout", "portraitAnchorMin": [0.5, 0], "portraitAnchorMax": [0.5, 0],
+             "portraitPivot": [0.5, 0], "portraitAnchoredPosition": [0, 60], "portraitSizeDelta": [300, 250]}]},
+          {"name": "Panel", "active": false, "transform": {"type": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           "children": [{"name": "Picture", "transform": {"type": "RectTransform"},
+             "components": [{"type": "AspectRatioFitter", "aspectRatio": 2}]}]},
+          {"name": "Sized", "transform": {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+             "sizeDelta": [50, 50]},
+           "components": [{"type": "PortraitLayout", "portraitAnchorMin": [0, 1], "portraitAnchorMax": [0, 1],
+             "portraitSizeDelta": [10, 10], "keepSize": true}]}]}]})";
+    const SceneLoadResult r = LoadSceneFromText(world, scene, "shapes.scene.json");
+    ASSERT_TRUE(r) << (r.errors.empty() ? "" : r.errors[0]);
+  }
+  RectTransform& Rect(const char* path) { return static_cast<RectTransform&>(world.Find(path)->transform()); }
+};
+
+TEST_F(ShapeLayoutTest, TurningTheScreenRearrangesTheElementsAndTurningBackRestoresThem) {
+  Resize(1280, 720);
+  Load();
+  Rect("C/Sized").SetSizeDelta({64, 48});  // a picture the code sized
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    Resize(720, 1280);  // canvas 1080 x 1920, scale 2/3
+    glm::vec4 box = Rect("C/Button").screenRect();
+    ExpectNear({box.x, box.y}, {360 - 100, 1280 - 40 - 250 * 2.0f / 3}, 0.05f);
+    ExpectNear({box.z, box.w}, glm::vec2(300, 250) * (2.0f / 3), 0.05f);
+    EXPECT_EQ(Rect("C/Sized").sizeDelta(), glm::vec2(64, 48)) << "keepSize leaves the size to the code";
+    EXPECT_EQ(Rect("C/Sized").anchorMin(), glm::vec2(0, 1));
+    // The hidden panel's picture was resized too: it covers the tall screen at 2:1.
+    ExpectNear(Rect("C/Panel/Picture").rect().size(), {3840, 1920}, 0.05f);
+
+    Resize(1280, 720);
+    box = Rect("C/Button").screenRect();
+    ExpectNear({box.x, box.y}, {1280 - (40 + 220) * 2.0f / 3, 720 - (40 + 220) * 2.0f / 3}, 0.05f);
+    EXPECT_EQ(Rect("C/Sized").anchorMin(), glm::vec2(1, 1));
+    EXPECT_EQ(Rect("C/Sized").sizeDelta(), glm::vec2(64, 48));
+    ExpectNear(Rect("C/Panel/Picture").rect().size(), {2160, 1080}, 0.05f);
+  }
+}
+
+TEST_F(ShapeLayoutTest, ElementsMadeUnderATallCanvasStartInTheirPortraitArrangement) {
+  Resize(390, 844);
+  Load();
+  EXPECT_TRUE(world.Find("C/Button")->GetComponent<PortraitLayout>()->portraitShown());
+  EXPECT_EQ(Rect("C/Button").anchoredPosition(), glm::vec2(0, 60));
+  const float fitted = 844 * 1080 / 390.0f;
+  ExpectNear(Rect("C/Panel/Picture").rect().size(), {2 * fitted, fitted}, 0.5f);
 }
 
 TEST_F(UiLayoutTest, ScreenPointsBecomeLocalPointsFromThePivotThroughTheCanvasScale) {

@@ -47,4 +47,20 @@ std::string Application::Platform() const {
 
 bool Application::HandlesStoreLinks() const { return Platform() == "Android"; }
 
+bool Application::CanQuit() const {
+  const std::string platform = Platform();
+  return platform != "Emscripten" && platform != "iOS";
+}
+
+void Application::Quit() {
+  if (!CanQuit()) {
+    log_.Errorf("Quit: the game does not end itself on {}", Platform());
+    return;
+  }
+  log_.Debug("Quit: asked from the game");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  if (SDL_PushEvent(&quit) < 0) log_.Errorf("Quit: the request could not be queued: {}", SDL_GetError());
+}
+
 }  // namespace picturn

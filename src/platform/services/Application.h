@@ -28,6 +28,13 @@ class Application {
   // Whether the device has an app store that opens "market://" links.
   bool HandlesStoreLinks() const;
 
+  // Whether the game may end itself: not in a browser, which has nothing to
+  // return to, nor on iOS, whose apps are left by the home screen only.
+  bool CanQuit() const;
+  // Ends the game as the window's close button does: the frame loop stops at
+  // the next frame and the World shuts down in order. Nothing where CanQuit is false.
+  void Quit();
+
  private:
   Log& log_;
   std::function<void(std::string_view)> openUrlHook_;

@@ -19,7 +19,8 @@ PICTURN_REGISTER(Canvas)
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Property("referenceResolution", &Canvas::referenceResolution, &Canvas::SetReferenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("letterbox", &Canvas::letterbox);
+      .Field("letterbox", &Canvas::letterbox)
+      .Field("expand", &Canvas::expand);
 }
 
 void Canvas::Awake() {
@@ -54,6 +55,13 @@ void Canvas::Layout(glm::vec2 outputPixels) {
   glm::vec2 size = referenceResolution_;
   if (letterbox) {
     scale_ = std::min(ratio.x, ratio.y);
+  } else if (expand) {
+    // The reference turned to the output's orientation, then grown to its shape.
+    glm::vec2 reference = referenceResolution_;
+    if ((outputPixels.y > outputPixels.x) != (reference.y > reference.x)) reference = {reference.y, reference.x};
+    const glm::vec2 turned = outputPixels / reference;
+    scale_ = std::min(turned.x, turned.y);
+    size = outputPixels / scale_;
   } else {
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     scale_ = std::exp2(std::log2(ratio.x) * (1 - m) + std::log2(ratio.y) * m);
@@ -66,9 +74,31 @@ void Canvas::Layout(glm::vec2 outputPixels) {
     rt->SetPivot(glm::vec2(0.5f));
     rt->SetAnchoredPosition(glm::vec2(0.0f));
     rt->SetSizeDelta(size);
+    const bool reshaped = size != size_;
     size_ = size;
+    if (reshaped) TellShapeListeners();
   }
   if (rt->localScale() != glm::vec3(scale_, scale_, 1.0f)) rt->SetLocalScale({scale_, scale_, 1.0f});
+}
+
+namespace {
+void TellTree(const GameObject& g, const Canvas& canvas) {
+  for (size_t i = 0; i < g.componentCount(); ++i) {
+    Component* c = g.component(i);
+    if (auto* listener = dynamic_cast<CanvasShapeListener*>(c); listener && c->alive())
+      listener->OnCanvasShapeChanged(canvas);
+  }
+  for (size_t i = 0; i < g.childCount(); ++i) TellTree(*g.child(i), canvas);
+}
+}  // namespace
+
+void Canvas::TellShapeListeners() { TellTree(gameObject(), *this); }
+
+Canvas* RootCanvasOf(const GameObject& object) {
+  Canvas* found = nullptr;
+  for (const GameObject* g = &object; g; g = g->parent())
+    if (Canvas* c = g->GetComponent<Canvas>()) found = c;
+  return found;
 }
 
 UiRect Canvas::viewport() const {
