@@ -166,9 +166,14 @@ void Autoplay::Plan() {
     rewardSeen_ = false;
     waitedForReward_ = 0;
     if (screen == Screen::Rings || screen == Screen::Tiles) {
-      picturesLeftHere_ = Frames(1, 3);
+      const int32_t puzzle = screen == Screen::Rings ? 1 : 2;
+      // The first visit to each puzzle is one picture, so that both are
+      // shown early: the demo shows what the game holds, and a long run
+      // has met every screen by the end of its first minute.
+      picturesLeftHere_ = (opened_ & puzzle) ? Frames(1, 3) : 1;
+      opened_ |= puzzle;
       ++counts_.screensOpened;
-      lastPuzzle_ = screen == Screen::Rings ? 1 : 2;
+      lastPuzzle_ = puzzle;
     }
   }
   switch (screen) {
@@ -202,8 +207,8 @@ void Autoplay::Plan() {
 void Autoplay::PlanMenu() {
   const std::string menu = kMenu;
   // Now and then the language button, else a puzzle; mostly the other one
-  // than last time, so both are played.
-  if (Chance(0.25f)) {
+  // than last time, so both are played (the second at once after the first).
+  if (opened_ != 1 && opened_ != 2 && Chance(0.25f)) {
     GameObject* es = Active(menu + "/LanguageEs", false);
     GameObject* en = Active(menu + "/LanguageEn", false);
     if (es || en) {
@@ -221,7 +226,8 @@ void Autoplay::PlanMenu() {
     Then(Seconds(1));
     return;
   }
-  const bool preferRings = lastPuzzle_ == 0 ? Chance(0.5f) : (lastPuzzle_ == 2) == Chance(0.75f);
+  bool preferRings = lastPuzzle_ == 0 ? Chance(0.5f) : (lastPuzzle_ == 2) == Chance(0.75f);
+  if (opened_ == 1 || opened_ == 2) preferRings = opened_ == 2;  // the one not played yet
   const bool rings = ringShown && (preferRings || !tilesShown);
   const std::string path = menu + (rings ? "/ButtonRing" : "/ButtonTiles");
   PlanTap(path, Frames(40, 150));

@@ -92,6 +92,7 @@ class Autoplay {
   int32_t waitedForReward_ = 0;
   int32_t unknownFrames_ = 0;
   int32_t lastPuzzle_ = 0;  // 1: rings, 2: tiles; the menu picks the other one more often
+  int32_t opened_ = 0;      // the puzzles opened so far, as those bits
 };
 
 }  // namespace picturn

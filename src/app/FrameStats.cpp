@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "platform/services/Log.h"
+
 namespace picturn {
 
 namespace {
@@ -34,13 +36,17 @@ nlohmann::json Figures(const std::vector<float>& v) {
 
 }  // namespace
 
-FrameStats::FrameStats(World&) {
+FrameStats::FrameStats(World& world) : world_(world) {
   // A long run should not reallocate while it is being measured.
   total_.reserve(4096);
   for (auto& s : steps_) s.reserve(4096);
 }
 
 void FrameStats::AddFrame(double total, const double (&steps)[kSteps]) {
+  if (total > kLongFrameSeconds)
+    world_.log().Debugf("long frame {}: {:.1f} ms (update {:.1f}, tweens {:.1f}, drawing {:.1f}, video {:.1f})",
+                        total_.size(), total * 1e3, steps[Update] * 1e3, steps[Tweens] * 1e3, steps[Drawing] * 1e3,
+                        steps[Video] * 1e3);
   total_.push_back(float(total));
   for (int i = 0; i < kSteps; ++i) steps_[i].push_back(float(steps[i]));
 }

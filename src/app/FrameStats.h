@@ -2,7 +2,9 @@
 // The game's measure of itself, kept when the command line asks for it
 // (--stats FILE): the time of every frame and of its steps, the time from the
 // process start to the first frame shown, and the peak memory. A World
-// service: the frame function times its steps only when one exists.
+// service: the frame function times its steps only when one exists. A frame
+// longer than two frames' time is logged (debug) with its steps, to find
+// what made it long.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -39,6 +41,10 @@ class FrameStats final : public WorldService {
   static double PeakMemoryBytes();
 
  private:
+  // Frames longer than this are logged one by one.
+  static constexpr double kLongFrameSeconds = 2.0 / 60.0;
+
+  World& world_;
   std::vector<float> total_;
   std::vector<float> steps_[kSteps];
   double firstFrame_ = -1;

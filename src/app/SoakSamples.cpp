@@ -4,6 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "games/SquarePuzzle.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -28,6 +35,20 @@ int64_t SoakSamples::ResidentKilobytes() {
   return 0;
 }
 
+int64_t SoakSamples::HeapKilobytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator serves every allocation (its quarantine of
+  // freed blocks is not counted).
+  return int64_t(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  // In use in every arena, and the large blocks mapped on their own.
+  const struct mallinfo2 m = mallinfo2();
+  return int64_t((m.uordblks + m.hblkhd) / 1024);
+#else
+  return 0;
+#endif
+}
+
 void SoakSamples::AfterFrame(World& world, uint64_t frame) {
   if (!out_.is_open()) return;
   if (!lookedUp_) {
@@ -41,7 +62,8 @@ void SoakSamples::AfterFrame(World& world, uint64_t frame) {
   }
   if ((frame + 1) % uint64_t(every_) != 0) return;
   out_ << "frame " << frame + 1 << " rss_kb " << ResidentKilobytes() << " tile_textures " << mostAlive_
-       << " board_tiles " << mostOnBoard_ << "\n"
+       << " board_tiles " << mostOnBoard_ << " heap_kb " << HeapKilobytes() << " cached "
+       << world.resources().cached() << "\n"
        << std::flush;
   mostAlive_ = mostOnBoard_ = 0;
 }

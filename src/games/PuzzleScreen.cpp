@@ -71,14 +71,17 @@ bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {
 
     if (next_ && next_->number == n) {
       media = std::move(*next_);
+      next_.reset();
     } else {
-      if (next_) preload.Forget(PictureMedia::PicturePath(next_->number));
+      DropNext();
       media = PictureMedia{};
       media.number = n;
     }
-    next_.reset();
     if (media.language != language) {
-      // The menu changed the language since this picture was prepared.
+      // The menu changed the language since this picture was prepared: the
+      // line in the other language will not be heard.
+      if (media.voiceLoaded && n != current_.number)
+        world().resources().Unload(PictureMedia::VoicePath(media.language, n));
       media.language = language;
       media.voice.reset();
       media.voiceLoaded = false;
@@ -89,6 +92,7 @@ bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {
     world().log().Errorf("{}: the picture \"{}\" cannot be loaded; the next picture is served instead", Who(),
                          PictureMedia::PicturePath(n));
     unloadable_.insert(n);
+    Unload(media);
   }
   if (!reportedNoPicture_) {
     world().log().Errorf("{}: none of the pictures {} to {} can be loaded; the board stays empty", Who(), firstPicture_,
@@ -134,6 +138,7 @@ void PuzzleScreen::CreatePieces() {
     audioVideo.reset();
     voiceVideo.reset();
     if (player) player->clip.reset();
+    Unload(previous);
     return;
   }
   media.LoadRest(world());
@@ -153,13 +158,25 @@ void PuzzleScreen::CreatePieces() {
   BuildBoard(current_.picture);
 
   // The last picture's media are done with; the next cycle loads them again.
-  if (previous.number != 0 && previous.number != current_.number) {
-    Resources& resources = world().resources();
-    resources.Unload(PictureMedia::PicturePath(previous.number));
-    resources.Unload(PictureMedia::VideoPath(previous.number));
-    resources.Unload(PictureMedia::SoundPath(previous.number));
-    resources.Unload(PictureMedia::VoicePath(previous.language, previous.number));
-  }
+  Unload(previous);
+}
+
+void PuzzleScreen::Unload(const PictureMedia& media) {
+  if (media.number == 0 || media.number == current_.number) return;
+  Resources& resources = world().resources();
+  resources.Unload(PictureMedia::PicturePath(media.number));
+  resources.Unload(PictureMedia::VideoPath(media.number));
+  resources.Unload(PictureMedia::SoundPath(media.number));
+  resources.Unload(PictureMedia::VoicePath(media.language, media.number));
+}
+
+void PuzzleScreen::DropNext() {
+  if (!next_) return;
+  // Its decoding may still be running; what it loaded already is in the
+  // cache, which would otherwise keep every picture ever prepared.
+  world().Get<TexturePreload>().Forget(PictureMedia::PicturePath(next_->number));
+  Unload(*next_);
+  next_.reset();
 }
 
 void PuzzleScreen::PrepareNext() {
@@ -168,7 +185,7 @@ void PuzzleScreen::PrepareNext() {
   TexturePreload& preload = world().Get<TexturePreload>();
   const std::string path = PictureMedia::PicturePath(n);
   if (!next_ || next_->number != n) {
-    if (next_) preload.Forget(PictureMedia::PicturePath(next_->number));
+    DropNext();
     next_.emplace();
     next_->number = n;
     next_->language = Language();
@@ -192,12 +209,32 @@ void PuzzleScreen::PrepareNext() {
 
 // ---- lifecycle
 
-void PuzzleScreen::OnEnable() {
-  if (GameObject* music = musicManager.get()) music->SetActive(false);
+void PuzzleScreen::Awake() { PrepareOpening(); }
+
+void PuzzleScreen::PrepareOpening() {
+  // Every opening starts a fresh cycle.
   list.clear();
   upcoming_.clear();
-  if (next_) world().Get<TexturePreload>().Forget(PictureMedia::PicturePath(next_->number));
-  next_.reset();
+  DropNext();
+  openingPrepared_ = prepareAhead;
+  if (!prepareAhead) return;
+  CreateList();
+  const int32_t n = PeekNextNumber();
+  if (n == 0) return;
+  next_.emplace();
+  next_->number = n;
+  next_->language = Language();
+  world().Get<TexturePreload>().Request(PictureMedia::PicturePath(n));
+}
+
+void PuzzleScreen::OnEnable() {
+  if (GameObject* music = musicManager.get()) music->SetActive(false);
+  if (!openingPrepared_) {
+    list.clear();
+    upcoming_.clear();
+    DropNext();
+  }
+  openingPrepared_ = false;
   OnActivated();
   CreatePieces();
 }
@@ -207,6 +244,8 @@ void PuzzleScreen::OnDisable() {
   CancelInvoke("ShowVideo");
   StopRewardSounds();
   if (GameObject* music = musicManager.get()) music->SetActive(true);
+  // Closed (not destroyed, nor the whole game ending): ready the next opening.
+  if (!gameObject().activeSelf()) PrepareOpening();
 }
 
 void PuzzleScreen::Update() {

@@ -86,6 +86,7 @@ class PuzzleScreen : public Component {
  protected:
   explicit PuzzleScreen(int32_t firstPicture) : firstPicture_(firstPicture) {}
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -129,6 +130,15 @@ class PuzzleScreen : public Component {
   int32_t PeekNextNumber();
   std::vector<int32_t> ShuffledRange();
   void PrepareNext();
+  // While the screen is closed: the cycle of its next opening is shuffled
+  // and its first picture decoded off the frame, so that the opening only
+  // swaps it in.
+  void PrepareOpening();
+  // Takes a picture's media out of the resource cache, unless it is the
+  // picture being played; whoever still holds one keeps it until done.
+  void Unload(const PictureMedia& media);
+  // Drops the picture prepared ahead, with whatever of it is loaded.
+  void DropNext();
   void Zoom(bool in);
   // The reward's video sound and spoken line stop with it.
   void StopRewardSounds();
@@ -139,6 +149,7 @@ class PuzzleScreen : public Component {
   std::optional<PictureMedia> next_;  // the picture after this one, loaded ahead of its set-up
   std::vector<int32_t> upcoming_;     // the cycle after this one, shuffled ahead; empty until then
   std::set<int32_t> unloadable_;      // pictures found missing or broken: logged once, then skipped
+  bool openingPrepared_ = false;  // the list and next_ are the next opening's
   bool reportedNoPicture_ = false;
   bool reportedNoZoom_ = false;
   int32_t setUpCount_ = 0;

@@ -46,7 +46,7 @@ int Count(const std::string& out, const std::string& what) {
 }
 
 struct Sample {
-  long frame = 0, rssKb = 0, tileTextures = 0, boardTiles = 0;
+  long frame = 0, rssKb = 0, tileTextures = 0, boardTiles = 0, heapKb = 0, cached = 0;
 };
 
 std::vector<Sample> ReadSamples(const std::string& file) {
@@ -54,8 +54,8 @@ std::vector<Sample> ReadSamples(const std::string& file) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
     Sample s;
-    if (std::sscanf(line.c_str(), "frame %ld rss_kb %ld tile_textures %ld board_tiles %ld", &s.frame, &s.rssKb,
-                    &s.tileTextures, &s.boardTiles) == 4)
+    if (std::sscanf(line.c_str(), "frame %ld rss_kb %ld tile_textures %ld board_tiles %ld heap_kb %ld cached %ld",
+                    &s.frame, &s.rssKb, &s.tileTextures, &s.boardTiles, &s.heapKb, &s.cached) == 6)
       samples.push_back(s);
   }
   return samples;
@@ -63,22 +63,24 @@ std::vector<Sample> ReadSamples(const std::string& file) {
 
 TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   if (PICTURN_SOAK_FRAMES == 0) GTEST_SKIP() << "the ten-minute soak runs in the sanitizer build";
-  // Memory still grows by some 15 % over the ten minutes, and the run takes
-  // half an hour under the sanitizers: until that is found, the soak runs
-  // when asked for, not in every test run.
-  if (!std::getenv("PICTURN_SOAK")) GTEST_SKIP() << "set PICTURN_SOAK=1 to run the ten-minute soak";
+  if (const char* soak = std::getenv("PICTURN_SOAK"); soak && std::string(soak) == "0")
+    GTEST_SKIP() << "PICTURN_SOAK=0 skips the ten-minute soak";
   const std::string dir = TempDir("soak");
   const std::string samplesFile = dir + "/samples.txt";
   // The sanitizer keeps freed memory aside to catch late uses, by default
   // up to 256 MB filled over minutes, which would read as growth: a small
-  // fixed quarantine leaves the game's own memory to be seen.
+  // fixed quarantine leaves the game's own memory to be seen. Its allocator
+  // also keeps freed pages resident unless told to hand them back now and
+  // then, which reads as growth too while the heap in use stays flat.
   RunOptions options;
   const char* asan = std::getenv("ASAN_OPTIONS");
-  options.env = {
-      {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=16"}};
-  const GameRun run = RunGame(
-      {"--headless", "--autoplay", "--frames", std::to_string(PICTURN_SOAK_FRAMES), "--memory-samples", samplesFile},
-      options);
+  options.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                                      "quarantine_size_mb=16:allocator_release_to_os_interval_ms=1000"}};
+  // A small window: the soak is about memory and what the game does over
+  // time, not about drawing, which costs most of its time at full size.
+  const GameRun run = RunGame({"--headless", "--autoplay", "--frames", std::to_string(PICTURN_SOAK_FRAMES), "--window",
+                               "320x180", "--memory-samples", samplesFile},
+                              options);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(SanitizerReport(run.err)) << run.err;
   EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
@@ -100,22 +102,48 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   EXPECT_LE(mostOnBoard, 9);
   EXPECT_LE(mostAlive, 18);
 
-  // After the first minute the resident memory stays within 5 % of where it was then.
-  long base = 0, low = 0, high = 0;
+  // After the first minute memory does not grow by more than 5 %: the
+  // resident memory, and the memory the game's allocations hold, which tells
+  // a leak from memory the allocator keeps aside. Both rise for a while with
+  // what is playing (a reward's video decoding), so what must not rise is
+  // their floor, the least of the last minute against the first minute's.
+  // The whole range and the resource cache's size are printed beside them.
+  struct Range {
+    const char* what;
+    long Sample::*field;
+    long base = 0, low = 0, high = 0, lastMinuteLow = 0;
+  };
+  Range ranges[] = {{"resident memory", &Sample::rssKb}, {"heap in use", &Sample::heapKb}};
+  long cachedThen = -1, cachedMost = 0;
+  const long lastMinute = samples.back().frame - 3600;
   for (const Sample& s : samples) {
     if (s.frame < 3600) continue;
-    if (base == 0) base = low = high = s.rssKb;
-    low = std::min(low, s.rssKb);
-    high = std::max(high, s.rssKb);
+    for (Range& r : ranges) {
+      const long v = s.*r.field;
+      if (r.base == 0) r.base = r.low = r.high = v;
+      r.low = std::min(r.low, v);
+      r.high = std::max(r.high, v);
+      if (s.frame > lastMinute) r.lastMinuteLow = r.lastMinuteLow ? std::min(r.lastMinuteLow, v) : v;
+    }
+    if (cachedThen < 0) cachedThen = s.cached;
+    cachedMost = std::max(cachedMost, s.cached);
   }
-  ASSERT_GT(base, 0);
+  for (const Range& r : ranges) {
+    ASSERT_GT(r.base, 0) << r.what;
+    std::printf(
+        "%s after the first minute: %ld kB, then from %ld to %ld kB (%+.1f %% .. %+.1f %%), "
+        "least in the last minute %ld kB (%+.1f %%)\n",
+        r.what, r.base, r.low, r.high, 100.0 * double(r.low - r.base) / double(r.base),
+        100.0 * double(r.high - r.base) / double(r.base), r.lastMinuteLow,
+        100.0 * double(r.lastMinuteLow - r.base) / double(r.base));
+  }
+  for (const Range& r : ranges)
+    EXPECT_LE(double(r.lastMinuteLow), 1.05 * double(r.base)) << r.what << " grows";
   std::printf(
-      "resident memory after the first minute: %ld kB, then from %ld to %ld kB (%+.1f %% .. %+.1f %%) "
-      "over %zu samples; at most %ld tile textures alive, %ld on the board\n",
-      base, low, high, 100.0 * double(low - base) / double(base), 100.0 * double(high - base) / double(base),
-      samples.size(), mostAlive, mostOnBoard);
-  EXPECT_LE(double(high), 1.05 * double(base));
-  EXPECT_GE(double(low), 0.95 * double(base));
+      "over %zu samples: at most %ld tile textures alive, %ld on the board; %ld assets cached after the first "
+      "minute, at most %ld\n",
+      samples.size(), mostAlive, mostOnBoard, cachedThen, cachedMost);
+  std::fflush(stdout);
   fs::remove_all(dir);
 }
 

@@ -46,6 +46,8 @@ class Resources final : public AssetSource {
 
   void Unload(std::string_view path);
   void UnloadAll() { cache_.clear(); }
+  // How many assets the cache holds (a long run watches that it does not grow).
+  size_t cached() const { return cache_.size(); }
 
  private:
   // Null (and one line logged) when the path leaves the folder or names no file.
