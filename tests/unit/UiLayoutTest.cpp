@@ -6,7 +6,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
-#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/KeepProportions.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PortraitLayout.h"
@@ -201,7 +201,7 @@ struct ShapeLayoutTest : UiLayoutTest {
           {"name": "Panel", "active": false, "transform": {"type": "RectTransform", "anchorMin": [0, 0],
              "anchorMax": [1, 1], "sizeDelta": [0, 0]},
            "children": [{"name": "Picture", "transform": {"type": "RectTransform"},
-             "components": [{"type": "AspectRatioFitter", "aspectRatio": 2}]}]},
+             "components": [{"type": "KeepProportions", "proportion": 2}]}]},
           {"name": "Sized", "transform": {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
              "sizeDelta": [50, 50]},
            "components": [{"type": "PortraitLayout", "portraitAnchorMin": [0, 1], "portraitAnchorMax": [0, 1],

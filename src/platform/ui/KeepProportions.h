@@ -1,6 +1,6 @@
 #pragma once
-// Keeps an element at one shape (aspectRatio, width over height) in the middle
-// of its parent whatever the parent's shape: with envelopeParent it covers the
+// Keeps an element at one shape (proportion, width over height) in the middle
+// of its parent whatever the parent's shape: with cover it covers the
 // whole parent and the overflow is cut by the screen's edges (a background
 // picture on a screen of another shape), otherwise it fits inside. Sized when
 // created and each time its canvas changes shape.
@@ -9,12 +9,12 @@
 
 namespace picturn {
 
-class AspectRatioFitter : public Component, public CanvasShapeListener {
-  PICTURN_TYPE(AspectRatioFitter, Component)
+class KeepProportions : public Component, public CanvasShapeListener {
+  PICTURN_TYPE(KeepProportions, Component)
 
  public:
-  float aspectRatio = 16.0f / 9.0f;
-  bool envelopeParent = true;
+  float proportion = 16.0f / 9.0f;
+  bool cover = true;
 
   void OnCanvasShapeChanged(const Canvas& canvas) override;
 
