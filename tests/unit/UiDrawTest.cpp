@@ -192,8 +192,8 @@ TEST_F(UiDrawTest, QuarterTurnsShowEachQuarterWhereTheTurnTakesIt) {
 
 // A turned picture drawn through the cache looks as it does drawn straight:
 // the first frame straight, the second kept, the third a copy of the kept
-// look; one that only slides is copied, not kept again, and one that changes
-// shape or tint is drawn straight again.
+// look; one that only slides or grows a little is copied, not kept again, and
+// one that changes shape or tint is drawn straight again.
 TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
   // A picture whose every pixel differs, half of it see-through.
   auto patterned = std::make_shared<Texture>(64, 48);
@@ -255,11 +255,29 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     EXPECT_EQ(cache.builds(), 1);
     EXPECT_EQ(cache.copies(), 3);
+    // Grown by a twentieth, as in a bounce: the kept look copied at that size,
+    // close to the look drawn straight there.
+    const auto grown = [&](glm::vec2 (&out)[4]) {
+      const glm::vec2 mid = (out[0] + out[2]) * 0.5f;
+      for (glm::vec2& p : out) p = mid + (p - mid) * 1.05f;
+    };
+    grown(at);
+    background();
+    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
+    const std::vector<uint8_t> grownStraight = snapshot();
+    background();
+    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    const std::vector<uint8_t> grownCopied = snapshot();
+    EXPECT_EQ(cache.builds(), 1);
+    EXPECT_EQ(cache.copies(), 4);
+    size_t far = 0;
+    for (size_t i = 0; i < grownStraight.size(); ++i) far += std::abs(int(grownStraight[i]) - int(grownCopied[i])) > 40;
+    EXPECT_LT(far, grownStraight.size() / 50) << "channels far from the straight drawing";
     // Another tint, or new pixels: drawn straight.
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 60});
     patterned->Apply();
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
-    EXPECT_EQ(cache.copies(), 3);
+    EXPECT_EQ(cache.copies(), 4);
   }
 }
 

@@ -285,17 +285,30 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
 // can tell, however far apart on screen they are.
 constexpr float kSameLook = 1.0f / 64;
 
-bool TurnedPictureCache::Key::Matches(const Key& o) const {
+bool TurnedPictureCache::Key::Matches(const Key& o, float scale) const {
   if (content != o.content || texture != o.texture || color.r != o.color.r || color.g != o.color.g ||
       color.b != o.color.b || color.a != o.color.a || indices != o.indices || vertices.size() != o.vertices.size())
     return false;
+  const float tolerance = kSameLook * std::max(1.0f, scale);
   for (size_t i = 0; i < vertices.size(); ++i) {
     const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
-    if (std::fabs(a.position.x - b.position.x) > kSameLook || std::fabs(a.position.y - b.position.y) > kSameLook ||
-        a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y)
+    if (std::fabs(a.position.x - b.position.x * scale) > tolerance ||
+        std::fabs(a.position.y - b.position.y * scale) > tolerance || a.tex_coord.x != b.tex_coord.x ||
+        a.tex_coord.y != b.tex_coord.y)
       return false;
   }
   return true;
+}
+
+bool TurnedPictureCache::Key::MatchesScaled(const Key& o, float& scale) const {
+  const float width = right - left, keptWidth = o.right - o.left;
+  if (!(width > 0 && keptWidth > 0)) return false;
+  scale = width / keptWidth;
+  // Grown or shrunk this much, a copy of the kept look still looks right: a
+  // press, a pop or a bounce; beyond it the pixels would show.
+  if (!(scale > 0.75f && scale < 1.25f)) return false;
+  if (std::fabs(scale - 1) < 1e-4f) scale = 1;
+  return Matches(o, scale);
 }
 
 void TurnedPictureCache::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
@@ -334,16 +347,27 @@ void TurnedPictureCache::DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, 
 bool TurnedPictureCache::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
                               const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
   if (!MakeKey(renderer, texture, content, vertices, indices)) return false;
-  const bool kept = keptValid_ && next_.Matches(kept_);
+  float scale = 1;
+  const bool kept = keptValid_ && next_.MatchesScaled(kept_, scale);
   // A new look is drawn straight the first time and kept once it is drawn
-  // the same way again: what moves every frame is never kept.
-  if (!kept && !(next_.Matches(last_) && Build(renderer))) {
-    std::swap(last_, next_);
-    return false;
+  // the same way again: what moves every frame is never kept. One that only
+  // slides, grows or shrinks is the kept look copied there at that size.
+  if (!kept) {
+    scale = 1;
+    if (!(next_.Matches(last_) && Build(renderer))) {
+      std::swap(last_, next_);
+      return false;
+    }
   }
-  const SDL_Rect dst{int(std::lround(next_.left - keptFractionX_)), int(std::lround(next_.top - keptFractionY_)),
-                     pictureW_, pictureH_};
-  SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+  if (scale == 1) {
+    const SDL_Rect dst{int(std::lround(next_.left - keptFractionX_)), int(std::lround(next_.top - keptFractionY_)),
+                       pictureW_, pictureH_};
+    SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+  } else {
+    const SDL_FRect dst{next_.left - keptFractionX_ * scale, next_.top - keptFractionY_ * scale, pictureW_ * scale,
+                        pictureH_ * scale};
+    SDL_RenderCopyF(renderer, picture_.get(), nullptr, &dst);
+  }
   ++copies_;
   std::swap(last_, next_);
   return true;

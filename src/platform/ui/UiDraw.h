@@ -40,7 +40,9 @@ class TurnedPictureCache {
 
   // As the free functions; `content` changes whenever the texture's pixels
   // (or the texture) change. A look is the picture, its tint and its shape on
-  // screen: one that only moves (a screen sliding in) is still the same look.
+  // screen: one that only moves (a screen sliding in) is still the same look,
+  // and one grown or shrunk a little (a press, a bounce) is drawn as a copy
+  // of it at that size.
   void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4],
                 float u0, float vTop, float u1, float vBottom, SDL_Color color);
   void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
@@ -61,8 +63,11 @@ class TurnedPictureCache {
     float left = 0, top = 0, right = 0, bottom = 0;  // on screen
     std::vector<SDL_Vertex> vertices;                // positions from (left, top)
     std::vector<int> indices;
-    // The same look, wherever on screen.
-    bool Matches(const Key& o) const;
+    // The same look, wherever on screen, `o` grown by `scale`.
+    bool Matches(const Key& o, float scale = 1) const;
+    // The same look as `o` wherever on screen and a little grown or shrunk;
+    // `scale` tells how much.
+    bool MatchesScaled(const Key& o, float& scale) const;
   };
   struct TextureDeleter {
     void operator()(SDL_Texture* t) const;
