@@ -189,6 +189,7 @@ void TweenEngine::Add(GameObject& object, const Setup& hot, Cold&& cold) {
     eased_.resize(room);
     moveTo_.resize(room);
     slot_.resize(room);
+    toWalk_.resize((room + 63) / 64);
     wideTweens_.reserve(room);
   }
   regroup_ = true;
@@ -276,7 +277,7 @@ void TweenEngine::Pause(GameObject& object) {
   for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) {
     // Paused by a callback ahead of its turn in the walk: the walk steps it,
     // and so finds it paused, as if nothing had been worked out ahead.
-    if (AheadOfWalk(i)) plan_[i] = kStep;
+    if (AheadOfWalk(i)) WalkToo(i);
     flags_[i] |= kPaused;
   }
 }
@@ -294,10 +295,15 @@ size_t TweenEngine::TweenCount(const GameObject& object) const {
   return it == byObject_.end() ? 0 : it->second.count;
 }
 
+void TweenEngine::WalkToo(uint32_t i) {
+  if (!inStartOrder_ && plan_[i] == kQuiet) toWalk_[rank_[i] >> 6] |= uint64_t{1} << (rank_[i] & 63);
+  plan_[i] = kStep;
+}
+
 void TweenEngine::Kill(uint32_t i) {
   if (flags_[i] & kDead) return;
   flags_[i] |= kDead;
-  if (AheadOfWalk(i)) plan_[i] = kStep;
+  if (AheadOfWalk(i)) WalkToo(i);
   ++dead_;
   Unlink(i);
 }
@@ -531,69 +537,8 @@ void TweenEngine::ValuesOfRunning(uint32_t n) {
   }
 }
 
-void TweenEngine::Update() {
-  const float scaled = world_.time().deltaTime();
-  const float real = world_.time().unscaledDeltaTime();
-  lastWalkFrame_ = world_.time().frameCount();
-  // Tweens started by callbacks during the walk wait for the next frame.
-  const auto n = static_cast<uint32_t>(size());
-  if (regroup_) Regroup();
-  PlanFrame(n, scaled, real);
-  // What the walk will step, a run's end mostly, needs the tween's far
-  // memory: asked for now, it arrives while the curves are worked out.
-  static_assert(kQuiet == 0 && kDeliver == 1 && kStep == 2);
-  for (uint32_t i = 0; i < n; i += 8) {
-    uint64_t eight = 0;
-    if (i + 8 <= n) std::memcpy(&eight, plan_.data() + i, sizeof eight);
-    else std::memcpy(&eight, plan_.data() + i, n - i);
-    if (eight & 0x0202020202020202u)  // a kStep among them
-      for (uint32_t k = i; k < i + 8 && k < n; ++k)
-        if (plan_[k] == kStep) __builtin_prefetch(&cold_[k]);
-  }
-  EaseRunning(n);
-  ValuesOfRunning(n);
-  // The walk, in the order the tweens were started: the callbacks, and every
-  // tween that does more than run on.
-  walking_ = true;
-  walkEnd_ = n;
-  cursor_ = 0;
-  if (inStartOrder_) {
-    for (uint32_t i = 0; i < n; ++i) {
-      // Eight quiet tweens at a time. Read afresh each time: a callback may
-      // have changed the plan of a tween further on.
-      if ((i & 7) == 0 && i + 8 <= n) {
-        uint64_t eight;
-        std::memcpy(&eight, plan_.data() + i, sizeof eight);
-        if (eight == 0) {
-          i += 7;
-          continue;
-        }
-      }
-      const uint8_t plan = plan_[i];
-      if (plan == kQuiet) continue;
-      cursor_ = i;
-      Visit(i, plan, scaled, real);
-    }
-  } else {
-    // Curves mixed: the pool is grouped by curve, so the start order goes by rank.
-    const uint32_t* order = order_.data();
-    for (uint32_t k = 0; k < n; ++k) {
-      const uint32_t i = order[k];
-      const uint8_t plan = plan_[i];
-      if (plan == kQuiet) continue;
-      cursor_ = k;
-      Visit(i, plan, scaled, real);
-    }
-  }
-  walking_ = false;
-  // The time of every tween that ran on, now that the walk no longer needs it
-  // as it stood: what the walk stepped, it moved on itself, and what a
-  // callback paused before its turn keeps its time.
-  AdvanceAll(n, scaled, real, flags_.data(), plan_.data(), elapsed_.data());
-  if (dead_ > 0) Compact();
-}
-
-void TweenEngine::Visit(uint32_t i, uint8_t plan, float scaled, float real) {
+// Inline in both walks: a delivery per tween is the common frame of a screen.
+[[gnu::always_inline]] inline void TweenEngine::Visit(uint32_t i, uint8_t plan, float scaled, float real) {
   if (plan == kDeliver) {
     // The common case inline: one float to one receiver on the object.
     const Delivery& d = delivery_[i];
@@ -607,6 +552,81 @@ void TweenEngine::Visit(uint32_t i, uint8_t plan, float scaled, float real) {
   } else {
     Step(i, scaled, real);
   }
+}
+
+uint64_t TweenEngine::PlanBytes(uint32_t i, uint32_t n) const {
+  uint64_t eight = 0;
+  if (n - i >= 8) std::memcpy(&eight, plan_.data() + i, sizeof eight);  // one load, not a call
+  else std::memcpy(&eight, plan_.data() + i, n - i);
+  return eight;
+}
+
+void TweenEngine::Update() {
+  const float scaled = world_.time().deltaTime();
+  const float real = world_.time().unscaledDeltaTime();
+  lastWalkFrame_ = world_.time().frameCount();
+  // Tweens started by callbacks during the walk wait for the next frame.
+  const auto n = static_cast<uint32_t>(size());
+  if (regroup_) Regroup();
+  PlanFrame(n, scaled, real);
+  // What the walk will step, a run's end mostly, needs the tween's far
+  // memory: asked for now, it arrives while the curves are worked out.
+  static_assert(kQuiet == 0 && kDeliver == 1 && kStep == 2);
+  // With the curves mixed the walk goes by rank, visiting the ranks marked here.
+  const uint32_t* rank = rank_.data();
+  uint64_t* toWalk = toWalk_.data();
+  for (uint32_t i = 0; i < n; i += 8) {
+    const uint64_t plans = PlanBytes(i, n);
+    if (!inStartOrder_) {
+      for (uint64_t any = NonQuiet(plans); any != 0; any &= any - 1) {
+        const uint32_t k = i + static_cast<uint32_t>(__builtin_ctzll(any)) / 8;
+        toWalk[rank[k] >> 6] |= uint64_t{1} << (rank[k] & 63);
+      }
+    }
+    for (uint64_t steps = plans & (kLowBits << 1); steps != 0; steps &= steps - 1)  // a bit for each kStep
+      __builtin_prefetch(&cold_[i + static_cast<uint32_t>(__builtin_ctzll(steps)) / 8]);
+  }
+  EaseRunning(n);
+  ValuesOfRunning(n);
+  // The walk, in the order the tweens were started: the callbacks, and every
+  // tween that does more than run on.
+  walking_ = true;
+  walkEnd_ = n;
+  cursor_ = 0;
+  if (inStartOrder_) {
+    // Eight tweens at a time, straight to those that are not quiet. The plan
+    // is read afresh after each visit: a callback may have changed the plan
+    // of a tween further on.
+    for (uint32_t i = 0; i < n; i += 8) {
+      uint64_t past = 0;  // the bytes of those visited
+      while (const uint64_t any = NonQuiet(PlanBytes(i, n)) & ~past) {
+        const uint32_t b = static_cast<uint32_t>(__builtin_ctzll(any)) / 8;
+        past = b == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * b + 8)) - 1;
+        cursor_ = i + b;
+        Visit(i + b, plan_[i + b], scaled, real);
+      }
+    }
+  } else {
+    // Curves mixed: the pool is grouped by curve, so the start order goes by
+    // rank, through the ranks marked for the walk. A word is read afresh after
+    // each visit: a callback may have marked a rank further on.
+    // (A callback may start tweens: the columns are read through their vectors.)
+    for (uint32_t w = 0; w * 64 < n; ++w) {
+      while (const uint64_t bits = toWalk_[w]) {
+        toWalk_[w] = bits & (bits - 1);
+        const uint32_t k = w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+        cursor_ = k;
+        const uint32_t i = order_[k];
+        Visit(i, plan_[i], scaled, real);
+      }
+    }
+  }
+  walking_ = false;
+  // The time of every tween that ran on, now that the walk no longer needs it
+  // as it stood: what the walk stepped, it moved on itself, and what a
+  // callback paused before its turn keeps its time.
+  AdvanceAll(n, scaled, real, flags_.data(), plan_.data(), elapsed_.data());
+  if (dead_ > 0) Compact();
 }
 
 void TweenEngine::Step(uint32_t i, float scaled, float real) {

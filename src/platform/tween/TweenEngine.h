@@ -130,6 +130,8 @@ class TweenEngine final : public WorldService {
   void Compact();
   // Not yet reached by this frame's walk: a change to it counts this frame.
   bool AheadOfWalk(uint32_t i) const { return walking_ && rank_[i] > cursor_ && rank_[i] < walkEnd_; }
+  // Makes the walk step a tween it has not reached yet.
+  void WalkToo(uint32_t i);
   size_t size() const { return flags_.size(); }
 
   // A tween's four numbers of from, delta or value, read and written whole.
@@ -156,6 +158,11 @@ class TweenEngine final : public WorldService {
                          const uint8_t* __restrict plan, float* __restrict elapsed);
   static void ValuesAll(uint32_t n, const float* __restrict from, const float* __restrict delta,
                         const float* __restrict eased, float* __restrict value);
+  // The plans of tweens i to i + 7 (those up to n), a byte each, as one number;
+  // NonQuiet leaves the lowest bit of the byte of each that is not quiet.
+  static constexpr uint64_t kLowBits = 0x0101010101010101u;
+  uint64_t PlanBytes(uint32_t i, uint32_t n) const;
+  static uint64_t NonQuiet(uint64_t plans) { return (plans | plans >> 1) & kLowBits; }
   // One tween of the walk that does more than run on.
   void Visit(uint32_t i, uint8_t plan, float scaled, float real);
   // The walk's own step of a tween planned kStep: today's rules in full.
@@ -194,6 +201,7 @@ class TweenEngine final : public WorldService {
   std::vector<float> eased_;    // each tween's progress, then its eased progress
   std::vector<uint32_t> moveTo_, slot_;  // where Regroup and Compact move each tween
   std::vector<uint32_t> wideTweens_;
+  std::vector<uint64_t> toWalk_;  // curves mixed: a bit per rank the walk visits, cleared as it goes
   uint32_t curveStart_[kEaseCurveCount + 1] = {};
   uint32_t curvesUsed_ = 0;  // a bit per curve
   bool regroup_ = true;      // the pool has changed since the groups were made
