@@ -3,8 +3,9 @@
 // components of a target object, rotate-to, shakes of position, rotation and
 // scale, and stop, pause and resume of every tween of one object. Tweens live
 // in one pool of columns, kept grouped by curve, and are walked once a frame in
-// the order they were started; ahead of the walk, whole-pool passes advance the
-// running tweens and ease each curve's run of them. A frame allocates nothing.
+// the order they were started; ahead of the walk, whole-pool passes ease each
+// curve's run of running tweens and work out their values, and after it one
+// moves their time on. A frame allocates nothing.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -117,8 +118,8 @@ class TweenEngine final : public WorldService {
   };
   // What this frame's walk does with a tween, decided ahead of it.
   enum Plan : uint8_t {
-    kQuiet = 0,  // running on and delivering nothing: advanced and eased ahead
-    kDeliver,    // running on: advanced and eased ahead, its value delivered in the walk
+    kQuiet = 0,  // running on and delivering nothing: eased ahead, its time moved on after
+    kDeliver,    // running on: eased ahead, its value delivered in the walk, its time moved on after
     kStep,       // anything else (waiting, ending, paused, a turn or a shake): the walk steps it itself
   };
 
@@ -140,9 +141,10 @@ class TweenEngine final : public WorldService {
   void Get(uint32_t i, const std::vector<float>& first, Part rest, float out[4]) const;
   void Set(uint32_t i, std::vector<float>& first, Part rest, const float v[4]);
 
-  // The frame's passes over the whole pool, ahead of the walk: the plan and
-  // the advance of each tween, then the curves, a curve at a time, then the values.
-  // Regroup first brings each curve's tweens together, in start order within it.
+  // The frame's passes over the whole pool: ahead of the walk the plan and the
+  // progress of each tween, then the curves, a curve at a time, then the values;
+  // after it, AdvanceAll. Regroup first brings each curve's tweens together, in
+  // start order within it, when the pool has changed.
   void Regroup();
   void MoveTweens();
   void SwapTweens(uint32_t a, uint32_t b);
