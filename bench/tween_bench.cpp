@@ -17,26 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchReceiver.h"
 #include "CountingAllocator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenEngine.h"
 
 using bench::allocations;
 
 namespace picturn {
-
-// What a tween component does with a delivered value: keep it.
-class BenchReceiver : public Component {
-  PICTURN_TYPE(BenchReceiver, Component)
- public:
-  float alpha = 0;
-  void OnUpdate(float v) { alpha = v; }
-};
-PICTURN_REGISTER(BenchReceiver)
-void BenchReceiver::Describe(TypeBuilder<BenchReceiver>& t) { t.Op("Bench_onupdatetween", &BenchReceiver::OnUpdate); }
 
 namespace {
 

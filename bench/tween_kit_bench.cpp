@@ -12,10 +12,10 @@
 
 #include <vector>
 
+#include "BenchReceiver.h"
 #include "CountingAllocator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -27,19 +27,6 @@
 using bench::allocations;
 
 namespace picturn {
-
-// A receiver that only keeps the value: the delivery by name without any
-// element to write.
-class KitBenchReceiver : public Component {
-  PICTURN_TYPE(KitBenchReceiver, Component)
- public:
-  float value = 0;
-  void OnUpdate(float v) { value = v; }
-};
-PICTURN_REGISTER(KitBenchReceiver)
-void KitBenchReceiver::Describe(TypeBuilder<KitBenchReceiver>& t) {
-  t.Op("Kit_onupdatetween", &KitBenchReceiver::OnUpdate);
-}
 
 namespace {
 
@@ -140,14 +127,14 @@ void BM_BareValueTweens(benchmark::State& state) {
   std::vector<GameObject*> objects;
   for (int i = 0; i < kComponents; ++i) {
     objects.push_back(world.CreateGameObject("Tweened"));
-    if (deliver) objects.back()->AddComponent<KitBenchReceiver>();
+    if (deliver) objects.back()->AddComponent<BenchReceiver>();
   }
   // As many tweens as the components run (a per-axis component runs two).
   const int n = kComponents * 5 / 4;
   for (int i = 0; i < n; ++i)
     engine.ValueTo(*objects[size_t(i % kComponents)],
                    Hash("from", 0.0f, "to", 1.0f, "time", 1000.0f + static_cast<float>(i % 97), "easetype", "linear",
-                        "looptype", "loop", "onupdate", deliver ? "Kit_onupdatetween" : ""));
+                        "looptype", "loop", "onupdate", deliver ? "Bench_onupdatetween" : ""));
   world.BeginFrame(kFrame);
   engine.Update();
   const size_t before = allocations;

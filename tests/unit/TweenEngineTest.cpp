@@ -230,6 +230,51 @@ TEST_F(TweenEngineTest, CallbacksComeInTheOrderTheTweensWereStarted) {
   EXPECT_EQ(order, (std::vector<std::string>{"b", "b", "a", "b", "b", "a"}));
 }
 
+// The pool keeps each curve's tweens together: the callbacks still come in
+// the order the tweens were started, and what a callback does mid-walk to
+// another tween counts by that order, not by where the tween lies.
+TEST_F(TweenEngineTest, CallbacksAndMidWalkChangesFollowTheStartOrderWhateverTheCurves) {
+  GameObject* a = Object("A");
+  GameObject* b = Object("B");
+  GameObject* c = Object("C");
+  GameObject* d = Object("D");
+  std::vector<std::string> order;
+  Probe(a).onUpdate = [&] { order.push_back("a"); };
+  Probe(c).onUpdate = [&] { order.push_back("c"); };
+  Probe(d).onUpdate = [&] { order.push_back("d"); };
+  // Started A, B, C, D; the curves put them in the pool as B, C, D, A.
+  Float(a, 0, 1, 1, 0, "none", "linear");
+  Float(b, 0, 1, 1, 0, "none", "easeInQuad");
+  Float(c, 0, 1, 1, 0, "none", "easeInQuad");
+  Float(d, 0, 1, 1, 0, "none", "easeOutQuad");
+  bool first = true;
+  Probe(b).onUpdate = [&] {
+    order.push_back("b");
+    if (!first) return;
+    first = false;
+    tweens.Pause(*a);  // walked already this frame: it keeps this frame's step
+    tweens.Stop(*c);   // not yet walked: nothing more from it
+    tweens.Pause(*d);  // not yet walked: frozen from this very frame
+  };
+  Step(dt);
+  tweens.Resume(*a);
+  tweens.Resume(*d);
+  Steps(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a", "b", "d", "a", "b", "d"}));
+  EXPECT_EQ(Probe(a).Floats(), (std::vector<float>{0.125f, 0.25f, 0.375f}));
+  const float t1 = 0.125f, t2 = 0.25f;  // D lost the frame it was paused in
+  EXPECT_EQ(Probe(d).Floats(), (std::vector<float>{Ease(EaseCurve::OutQuad, t1), Ease(EaseCurve::OutQuad, t2)}));
+  EXPECT_EQ(tweens.TweenCount(*c), 0u);
+  // A hole and a newcomer of yet another curve: the order survives both.
+  order.clear();
+  tweens.Stop(*b);
+  Float(c, 0, 1, 1, 0, "none", "easeInQuad");
+  Float(b, 0, 1, 1, 0, "none", "spring");
+  Step(dt);
+  Step(dt);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "d", "c", "b", "a", "d", "c", "b"}));
+}
+
 TEST_F(TweenEngineTest, StopEndsEveryTweenOfTheObjectButNotOfItsChildren) {
   GameObject* parent = Object("Menu");
   GameObject* child = Object("Button", parent);

@@ -178,14 +178,18 @@ void TweenEngine::Add(GameObject& object, const Setup& hot, Cold&& cold) {
   list.tail = index;
   ++list.count;
   cold_.push_back(std::move(cold));
+  // The latest started: last in the start order, and last in the pool until
+  // the next frame's Regroup puts it among its curve's tweens.
+  order_.push_back(index);
+  rank_.push_back(index);
   // The frame's working room grows with the pool, here and not in a frame's passes.
   if (plan_.size() < size()) {
     const size_t room = std::max<size_t>(flags_.capacity(), 256);
     plan_.resize(room, kStep);
     eased_.resize(room);
-    undo_.resize(room);
-    batch_.resize(room);
+    moveTo_.resize(room);
     slot_.resize(room);
+    toWalk_.resize((room + 63) / 64);
     wideTweens_.reserve(room);
   }
   regroup_ = true;
@@ -273,7 +277,7 @@ void TweenEngine::Pause(GameObject& object) {
   for (uint32_t i = it->second.head; i != kNone; i = cold_[i].next) {
     // Paused by a callback ahead of its turn in the walk: the walk steps it,
     // and so finds it paused, as if nothing had been worked out ahead.
-    if (walking_ && i > cursor_ && i < walkEnd_) plan_[i] = kStep;
+    if (AheadOfWalk(i)) WalkToo(i);
     flags_[i] |= kPaused;
   }
 }
@@ -291,10 +295,15 @@ size_t TweenEngine::TweenCount(const GameObject& object) const {
   return it == byObject_.end() ? 0 : it->second.count;
 }
 
+void TweenEngine::WalkToo(uint32_t i) {
+  if (!inStartOrder_ && plan_[i] == kQuiet) toWalk_[rank_[i] >> 6] |= uint64_t{1} << (rank_[i] & 63);
+  plan_[i] = kStep;
+}
+
 void TweenEngine::Kill(uint32_t i) {
   if (flags_[i] & kDead) return;
   flags_[i] |= kDead;
-  if (walking_ && i > cursor_ && i < walkEnd_) plan_[i] = kStep;
+  if (AheadOfWalk(i)) WalkToo(i);
   ++dead_;
   Unlink(i);
 }
@@ -316,7 +325,11 @@ void TweenEngine::Compact() {
   uint32_t w = 0;
   const auto n = static_cast<uint32_t>(size());
   for (uint32_t r = 0; r < n; ++r) {
-    if (flags_[r] & kDead) continue;
+    if (flags_[r] & kDead) {
+      moveTo_[r] = kNone;
+      continue;
+    }
+    moveTo_[r] = w;
     if (w != r) {
       flags_[w] = flags_[r];
       ease_[w] = ease_[r];
@@ -355,6 +368,13 @@ void TweenEngine::Compact() {
   wide_.resize(w);
   delivery_.resize(w);
   cold_.resize(w);
+  // The start order of those left, the gaps closed.
+  uint32_t k = 0;
+  for (const uint32_t i : order_)
+    if (moveTo_[i] != kNone) order_[k++] = moveTo_[i];
+  order_.resize(w);
+  rank_.resize(w);
+  for (k = 0; k < w; ++k) rank_[order_[k]] = k;
   dead_ = 0;
   regroup_ = true;
 }
@@ -398,31 +418,89 @@ void TweenEngine::Regroup() {
     if (start[c + 1] > 0) curvesUsed_ |= 1u << c;
     start[c + 1] += start[c];
   }
+  // Each tween's place: its curve's stretch, in start order within it.
   uint32_t next[kEaseCurveCount];
   std::copy(start, start + kEaseCurveCount, next);
-  for (uint32_t i = 0; i < n; ++i) slot_[i] = next[static_cast<size_t>(ease_[i])]++;
+  bool moves = false;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t i = order_[k];
+    moveTo_[i] = next[static_cast<size_t>(ease_[i])]++;
+    moves |= moveTo_[i] != i;
+  }
+  if (moves) MoveTweens();
+  inStartOrder_ = true;
+  for (uint32_t k = 0; k < n && inStartOrder_; ++k) inStartOrder_ = order_[k] == k;
   wideTweens_.clear();
   for (uint32_t i = 0; i < n; ++i)
     if (delivery_[i].valueKind != ValueKind::Float) wideTweens_.push_back(i);
   regroup_ = false;
 }
 
+void TweenEngine::MoveTweens() {
+  const auto n = static_cast<uint32_t>(size());
+  const uint32_t* to = moveTo_.data();
+  // What refers to tweens by place first: the objects' lists and the start order.
+  for (uint32_t i = 0; i < n; ++i) {
+    Cold& c = cold_[i];
+    if (c.prev != kNone) c.prev = to[c.prev];
+    if (c.next != kNone) c.next = to[c.next];
+  }
+  for (auto& entry : byObject_) {
+    entry.second.head = to[entry.second.head];
+    entry.second.tail = to[entry.second.tail];
+  }
+  for (uint32_t k = 0; k < n; ++k) {
+    order_[k] = to[order_[k]];
+    rank_[order_[k]] = k;
+  }
+  // Then the tweens themselves, a cycle of the moves at a time, in place.
+  uint32_t* place = slot_.data();
+  std::copy(to, to + n, place);
+  for (uint32_t i = 0; i < n; ++i) {
+    while (place[i] != i) {
+      const uint32_t j = place[i];
+      SwapTweens(i, j);
+      std::swap(place[i], place[j]);
+    }
+  }
+}
+
+void TweenEngine::SwapTweens(uint32_t a, uint32_t b) {
+  std::swap(flags_[a], flags_[b]);
+  std::swap(ease_[a], ease_[b]);
+  std::swap(kind_[a], kind_[b]);
+  std::swap(loop_[a], loop_[b]);
+  std::swap(elapsed_[a], elapsed_[b]);
+  std::swap(duration_[a], duration_[b]);
+  std::swap(invDuration_[a], invDuration_[b]);
+  std::swap(from_[a], from_[b]);
+  std::swap(delta_[a], delta_[b]);
+  std::swap(value_[a], value_[b]);
+  std::swap(wide_[a], wide_[b]);
+  std::swap(delivery_[a], delivery_[b]);
+  std::swap(cold_[a], cold_[b]);
+}
+
 void TweenEngine::PlanAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
                           const Kind* __restrict kind, const float* __restrict duration, const float* __restrict inv,
-                          float* __restrict elapsed, float* __restrict undo, float* __restrict progress,
-                          uint8_t* __restrict plan) {
+                          const float* __restrict elapsed, float* __restrict progress, uint8_t* __restrict plan) {
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t f = flags[i];
-    const float before = elapsed[i];
-    const float after = before + ((f & kRealTime) ? real : scaled);
+    const float after = elapsed[i] + ((f & kRealTime) ? real : scaled);
     const bool runsOn =
         (((f & (kDead | kPaused | kFresh | kWaiting)) | static_cast<uint32_t>(kind[i])) == 0) & (after < duration[i]);
-    // Every tween is advanced, so that the stores need no choosing; the walk's
-    // own step of a tween begins from its time as it was.
-    undo[i] = before;
-    elapsed[i] = after;
     progress[i] = after * inv[i];
     plan[i] = runsOn ? static_cast<uint8_t>((f & kApplies) ? kDeliver : kQuiet) : static_cast<uint8_t>(kStep);
+  }
+}
+
+void TweenEngine::AdvanceAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
+                             const uint8_t* __restrict plan, float* __restrict elapsed) {
+  // The same sum as the plan's, so the time is the one the value was worked out from.
+  for (uint32_t i = 0; i < n; ++i) {
+    const float e = elapsed[i];
+    const float after = e + ((flags[i] & kRealTime) ? real : scaled);
+    elapsed[i] = plan[i] == kStep ? e : after;
   }
 }
 
@@ -431,36 +509,19 @@ void TweenEngine::ValuesAll(uint32_t n, const float* __restrict from, const floa
   for (uint32_t i = 0; i < n; ++i) value[i] = from[i] + delta[i] * eased[i];
 }
 
-void TweenEngine::Scatter(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from,
-                          float* __restrict to) {
-  for (uint32_t i = 0; i < n; ++i) to[slot[i]] = from[i];
-}
-
-void TweenEngine::Gather(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from,
-                         float* __restrict to) {
-  for (uint32_t i = 0; i < n; ++i) to[i] = from[slot[i]];
-}
-
 void TweenEngine::PlanFrame(uint32_t n, float scaled, float real) {
   PlanAll(n, scaled, real, flags_.data(), kind_.data(), duration_.data(), invDuration_.data(), elapsed_.data(),
-          undo_.data(), eased_.data(), plan_.data());
+          eased_.data(), plan_.data());
 }
 
 void TweenEngine::EaseRunning(uint32_t n) {
-  // One curve in use (a screen of default curves): eased where they lie.
-  if ((curvesUsed_ & (curvesUsed_ - 1)) == 0) {
-    for (int c = 0; c < kEaseCurveCount; ++c)
-      if (curvesUsed_ & (1u << c)) EaseMany(static_cast<EaseCurve>(c), eased_.data(), n);
-    return;
+  // Each curve's tweens lie side by side: each stretch eased where it lies.
+  for (uint32_t used = curvesUsed_; used != 0; used &= used - 1) {
+    const int c = __builtin_ctz(used);
+    const uint32_t first = curveStart_[c];
+    const uint32_t last = std::min(curveStart_[c + 1], n);
+    if (last > first) EaseMany(static_cast<EaseCurve>(c), eased_.data() + first, last - first);
   }
-  // Several: the progresses laid out curve by curve, each curve eased over
-  // its own stretch, and the results brought back. Both moves go down the pool
-  // in order, so each curve's stretch is read and written front to back.
-  Scatter(n, slot_.data(), eased_.data(), batch_.data());
-  for (int c = 0; c < kEaseCurveCount; ++c)
-    if (const uint32_t count = curveStart_[c + 1] - curveStart_[c])
-      EaseMany(static_cast<EaseCurve>(c), batch_.data() + curveStart_[c], count);
-  Gather(n, slot_.data(), batch_.data(), eased_.data());
 }
 
 void TweenEngine::ValuesOfRunning(uint32_t n) {
@@ -476,6 +537,30 @@ void TweenEngine::ValuesOfRunning(uint32_t n) {
   }
 }
 
+// Inline in both walks: a delivery per tween is the common frame of a screen.
+[[gnu::always_inline]] inline void TweenEngine::Visit(uint32_t i, uint8_t plan, float scaled, float real) {
+  if (plan == kDeliver) {
+    // The common case inline: one float to one receiver on the object.
+    const Delivery& d = delivery_[i];
+    if ((flags_[i] & kOneReceiver) && d.valueKind == ValueKind::Float && d.receiver.op->callFloat) {
+      if (Component* c = world_.Resolve<Component>(d.receiver.component)) {
+        d.receiver.op->callFloat(*d.receiver.op, *c, value_[i]);
+        return;
+      }
+    }
+    DeliverValue(i);
+  } else {
+    Step(i, scaled, real);
+  }
+}
+
+uint64_t TweenEngine::PlanBytes(uint32_t i, uint32_t n) const {
+  uint64_t eight = 0;
+  if (n - i >= 8) std::memcpy(&eight, plan_.data() + i, sizeof eight);  // one load, not a call
+  else std::memcpy(&eight, plan_.data() + i, n - i);
+  return eight;
+}
+
 void TweenEngine::Update() {
   const float scaled = world_.time().deltaTime();
   const float real = world_.time().unscaledDeltaTime();
@@ -487,12 +572,19 @@ void TweenEngine::Update() {
   // What the walk will step, a run's end mostly, needs the tween's far
   // memory: asked for now, it arrives while the curves are worked out.
   static_assert(kQuiet == 0 && kDeliver == 1 && kStep == 2);
+  // With the curves mixed the walk goes by rank, visiting the ranks marked here.
+  const uint32_t* rank = rank_.data();
+  uint64_t* toWalk = toWalk_.data();
   for (uint32_t i = 0; i < n; i += 8) {
-    uint64_t eight = 0;
-    std::memcpy(&eight, plan_.data() + i, std::min<uint32_t>(8, n - i));
-    if (eight & 0x0202020202020202u)  // a kStep among them
-      for (uint32_t k = i; k < i + 8 && k < n; ++k)
-        if (plan_[k] == kStep) __builtin_prefetch(&cold_[k]);
+    const uint64_t plans = PlanBytes(i, n);
+    if (!inStartOrder_) {
+      for (uint64_t any = NonQuiet(plans); any != 0; any &= any - 1) {
+        const uint32_t k = i + static_cast<uint32_t>(__builtin_ctzll(any)) / 8;
+        toWalk[rank[k] >> 6] |= uint64_t{1} << (rank[k] & 63);
+      }
+    }
+    for (uint64_t steps = plans & (kLowBits << 1); steps != 0; steps &= steps - 1)  // a bit for each kStep
+      __builtin_prefetch(&cold_[i + static_cast<uint32_t>(__builtin_ctzll(steps)) / 8]);
   }
   EaseRunning(n);
   ValuesOfRunning(n);
@@ -501,40 +593,43 @@ void TweenEngine::Update() {
   walking_ = true;
   walkEnd_ = n;
   cursor_ = 0;
-  for (uint32_t i = 0; i < n; ++i) {
-    // Eight quiet tweens at a time. Read afresh each time: a callback may
-    // have changed the plan of a tween further on.
-    if ((i & 7) == 0 && i + 8 <= n) {
-      uint64_t eight;
-      std::memcpy(&eight, plan_.data() + i, sizeof eight);
-      if (eight == 0) {
-        i += 7;
-        continue;
+  if (inStartOrder_) {
+    // Eight tweens at a time, straight to those that are not quiet. The plan
+    // is read afresh after each visit: a callback may have changed the plan
+    // of a tween further on.
+    for (uint32_t i = 0; i < n; i += 8) {
+      uint64_t past = 0;  // the bytes of those visited
+      while (const uint64_t any = NonQuiet(PlanBytes(i, n)) & ~past) {
+        const uint32_t b = static_cast<uint32_t>(__builtin_ctzll(any)) / 8;
+        past = b == 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * b + 8)) - 1;
+        cursor_ = i + b;
+        Visit(i + b, plan_[i + b], scaled, real);
       }
     }
-    const uint8_t plan = plan_[i];
-    if (plan == kQuiet) continue;
-    cursor_ = i;
-    if (plan == kDeliver) {
-      // The common case inline: one float to one receiver on the object.
-      const Delivery& d = delivery_[i];
-      if ((flags_[i] & kOneReceiver) && d.valueKind == ValueKind::Float && d.receiver.op->callFloat) {
-        if (Component* c = world_.Resolve<Component>(d.receiver.component)) {
-          d.receiver.op->callFloat(*d.receiver.op, *c, value_[i]);
-          continue;
-        }
+  } else {
+    // Curves mixed: the pool is grouped by curve, so the start order goes by
+    // rank, through the ranks marked for the walk. A word is read afresh after
+    // each visit: a callback may have marked a rank further on.
+    // (A callback may start tweens: the columns are read through their vectors.)
+    for (uint32_t w = 0; w * 64 < n; ++w) {
+      while (const uint64_t bits = toWalk_[w]) {
+        toWalk_[w] = bits & (bits - 1);
+        const uint32_t k = w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+        cursor_ = k;
+        const uint32_t i = order_[k];
+        Visit(i, plan_[i], scaled, real);
       }
-      DeliverValue(i);
-    } else {
-      Step(i, scaled, real);
     }
   }
   walking_ = false;
+  // The time of every tween that ran on, now that the walk no longer needs it
+  // as it stood: what the walk stepped, it moved on itself, and what a
+  // callback paused before its turn keeps its time.
+  AdvanceAll(n, scaled, real, flags_.data(), plan_.data(), elapsed_.data());
   if (dead_ > 0) Compact();
 }
 
 void TweenEngine::Step(uint32_t i, float scaled, float real) {
-  elapsed_[i] = undo_[i];  // as it stood before the plan's advance
   const uint8_t f = flags_[i];
   if (f & (kDead | kPaused | kFresh)) {
     // A frozen tween goes with its object all the same.

@@ -2,9 +2,10 @@
 // The tweening engine: value tweens that deliver their values by name to the
 // components of a target object, rotate-to, shakes of position, rotation and
 // scale, and stop, pause and resume of every tween of one object. Tweens live
-// in one pool of columns, walked once a frame in the order they were started;
-// ahead of the walk, whole-pool passes advance and ease the running tweens a
-// curve at a time. A frame allocates nothing.
+// in one pool of columns, kept grouped by curve, and are walked once a frame in
+// the order they were started; ahead of the walk, whole-pool passes ease each
+// curve's run of running tweens and work out their values, and after it one
+// moves their time on. A frame allocates nothing.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -117,8 +118,8 @@ class TweenEngine final : public WorldService {
   };
   // What this frame's walk does with a tween, decided ahead of it.
   enum Plan : uint8_t {
-    kQuiet = 0,  // running on and delivering nothing: advanced and eased ahead
-    kDeliver,    // running on: advanced and eased ahead, its value delivered in the walk
+    kQuiet = 0,  // running on and delivering nothing: eased ahead, its time moved on after
+    kDeliver,    // running on: eased ahead, its value delivered in the walk, its time moved on after
     kStep,       // anything else (waiting, ending, paused, a turn or a shake): the walk steps it itself
   };
 
@@ -128,6 +129,10 @@ class TweenEngine final : public WorldService {
   void Kill(uint32_t i);
   void Unlink(uint32_t i);
   void Compact();
+  // Not yet reached by this frame's walk: a change to it counts this frame.
+  bool AheadOfWalk(uint32_t i) const { return walking_ && rank_[i] > cursor_ && rank_[i] < walkEnd_; }
+  // Makes the walk step a tween it has not reached yet.
+  void WalkToo(uint32_t i);
   size_t size() const { return flags_.size(); }
 
   // A tween's four numbers of from, delta or value, read and written whole.
@@ -136,9 +141,13 @@ class TweenEngine final : public WorldService {
   void Get(uint32_t i, const std::vector<float>& first, Part rest, float out[4]) const;
   void Set(uint32_t i, std::vector<float>& first, Part rest, const float v[4]);
 
-  // The frame's passes over the whole pool, ahead of the walk: the plan and
-  // the advance of each tween, then the curves, a curve at a time, then the values.
+  // The frame's passes over the whole pool: ahead of the walk the plan and the
+  // progress of each tween, then the curves, a curve at a time, then the values;
+  // after it, AdvanceAll. Regroup first brings each curve's tweens together, in
+  // start order within it, when the pool has changed.
   void Regroup();
+  void MoveTweens();
+  void SwapTweens(uint32_t a, uint32_t b);
   void PlanFrame(uint32_t n, float scaled, float real);
   void EaseRunning(uint32_t n);
   void ValuesOfRunning(uint32_t n);
@@ -146,12 +155,18 @@ class TweenEngine final : public WorldService {
   // so that the compiler runs them several tweens at a time.
   static void PlanAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
                       const Kind* __restrict kind, const float* __restrict duration, const float* __restrict inv,
-                      float* __restrict elapsed, float* __restrict undo, float* __restrict progress,
-                      uint8_t* __restrict plan);
-  static void Scatter(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from, float* __restrict to);
-  static void Gather(uint32_t n, const uint32_t* __restrict slot, const float* __restrict from, float* __restrict to);
+                      const float* __restrict elapsed, float* __restrict progress, uint8_t* __restrict plan);
+  static void AdvanceAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
+                         const uint8_t* __restrict plan, float* __restrict elapsed);
   static void ValuesAll(uint32_t n, const float* __restrict from, const float* __restrict delta,
                         const float* __restrict eased, float* __restrict value);
+  // The plans of tweens i to i + 7 (those up to n), a byte each, as one number;
+  // NonQuiet leaves the lowest bit of the byte of each that is not quiet.
+  static constexpr uint64_t kLowBits = 0x0101010101010101u;
+  uint64_t PlanBytes(uint32_t i, uint32_t n) const;
+  static uint64_t NonQuiet(uint64_t plans) { return (plans | plans >> 1) & kLowBits; }
+  // One tween of the walk that does more than run on.
+  void Visit(uint32_t i, uint8_t plan, float scaled, float real);
   // The walk's own step of a tween planned kStep: today's rules in full.
   void Step(uint32_t i, float scaled, float real);
   void DeliverValue(uint32_t i);
@@ -165,8 +180,9 @@ class TweenEngine final : public WorldService {
   bool TargetAlive(uint32_t i) const { return world_.Lookup(cold_[i].target) != nullptr; }
 
   World& world_;
-  // The pool, one column per field, in the order the tweens were started:
-  // the passes of a frame run down contiguous numbers.
+  // The pool, one column per field, grouped by curve and in the order the
+  // tweens were started within a curve: the passes of a frame run down
+  // contiguous numbers, each curve's over a stretch of its own.
   std::vector<uint8_t> flags_;
   std::vector<EaseCurve> ease_;
   std::vector<Kind> kind_;
@@ -177,20 +193,22 @@ class TweenEngine final : public WorldService {
   std::vector<Delivery> delivery_;
   std::vector<Cold> cold_;
   std::unordered_map<uint64_t, ObjectList> byObject_;
+  // The start order: the k-th tween started is order_[k]; tween i is rank_[i]-th.
+  std::vector<uint32_t> order_, rank_;
+  bool inStartOrder_ = true;  // order_ is 0, 1, 2...: the walk goes straight down the pool
 
   // One frame's working room, as large as the pool's, kept between frames so
   // that a frame allocates nothing once the pool has grown.
   std::vector<uint8_t> plan_;
   std::vector<float> eased_;    // each tween's progress, then its eased progress
-  std::vector<float> undo_;     // each tween's elapsed time before the frame's advance
-  std::vector<float> batch_;    // the progresses of each curve, side by side
-  std::vector<uint32_t> slot_;  // each tween's place in batch_: grouped by curve, in pool order within one
+  std::vector<uint32_t> moveTo_, slot_;  // where Regroup and Compact move each tween
   std::vector<uint32_t> wideTweens_;
+  std::vector<uint64_t> toWalk_;  // curves mixed: a bit per rank the walk visits, cleared as it goes
   uint32_t curveStart_[kEaseCurveCount + 1] = {};
   uint32_t curvesUsed_ = 0;  // a bit per curve
   bool regroup_ = true;      // the pool has changed since the groups were made
 
-  // The walk: tweens after the cursor have not been walked this frame.
+  // The walk, by rank: tweens ranked after the cursor have not been walked this frame.
   bool walking_ = false;
   uint32_t cursor_ = 0, walkEnd_ = 0;
   size_t dead_ = 0;
