@@ -151,5 +151,117 @@ TEST_F(UiDrawTest, ElementsOfAbsurdSizeDrawAndPlayOn) {
   }
 }
 
+// A picture turned by quarter turns, its corners on whole pixels (as a
+// tile of the tile puzzle stands): each quarter of it shows where the turn
+// takes it, drawn straight and through the cache alike. The software
+// renderer once took such a quad for an upright copy and drew it mirrored.
+TEST_F(UiDrawTest, QuarterTurnsShowEachQuarterWhereTheTurnTakesIt) {
+  // Quarters of the picture, top row first as on screen: red, green / blue, white.
+  auto quarters = std::make_shared<Texture>(40, 40);
+  for (int y = 0; y < 40; ++y)  // the texture's rows go from the bottom up
+    for (int x = 0; x < 40; ++x)
+      quarters->SetPixel(x, y, y >= 20 ? (x < 20 ? 0xFF0000FFu : 0xFF00FF00u) : (x < 20 ? 0xFFFF0000u : 0xFFFFFFFFu));
+  quarters->Apply();
+  SDL_Texture* tex = quarters->GetSdlTexture(renderer);
+  PrepareTexture(tex);
+  const uint32_t kQuarter[2][2] = {{0xFF0000u, 0x00FF00u}, {0x0000FFu, 0xFFFFFFu}};  // [top/bottom][left/right]
+  for (int turns = 1; turns <= 3; ++turns) {
+    // Clockwise on screen (y grows down): (x, y) becomes (-y, x) each turn.
+    const auto turn = [&](glm::vec2 p) {
+      for (int k = 0; k < turns; ++k) p = {-p.y, p.x};
+      return glm::vec2(80, 45) + p;
+    };
+    const glm::vec2 corners[4] = {turn({-20, 20}), turn({-20, -20}), turn({20, -20}), turn({20, 20})};
+    TurnedPictureCache cache;
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(std::to_string(turns) + (way ? " quarter turns, through the cache" : " quarter turns, straight"));
+      for (int frame = 0; frame < (way ? 3 : 1); ++frame) {
+        Clear();
+        if (way) cache.DrawQuad(renderer, tex, quarters->contentStamp(), corners, 0, 0, 1, 1, {255, 255, 255, 255});
+        else DrawQuad(renderer, tex, corners, 0, 0, 1, 1, {255, 255, 255, 255});
+      }
+      for (const auto& [sx, sy] : {std::pair{-10, -10}, {10, -10}, {-10, 10}, {10, 10}}) {
+        glm::vec2 p(sx, sy);  // back to the picture: counter-clockwise
+        for (int k = 0; k < turns; ++k) p = {p.y, -p.x};
+        EXPECT_EQ(Pixel(80 + sx, 45 + sy), kQuarter[p.y > 0][p.x > 0]) << "at " << sx << "," << sy;
+      }
+    }
+    EXPECT_EQ(cache.copies(), 2);  // the second frame keeps the look, the third copies it again
+  }
+}
+
+// A turned picture drawn through the cache looks as it does drawn straight:
+// the first frame straight, the second kept, the third a copy of the kept
+// look; one that only slides is copied, not kept again, and one that changes
+// shape or tint is drawn straight again.
+TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
+  // A picture whose every pixel differs, half of it see-through.
+  auto patterned = std::make_shared<Texture>(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      patterned->SetPixel(x, y, (x < 32 ? 0xFF000000u : 0x80000000u) | uint32_t(y * 5) << 8 | uint32_t(x * 4));
+  patterned->Apply();
+  SDL_Texture* tex = patterned->GetSdlTexture(renderer);
+  const auto background = [&] {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        SDL_SetRenderDrawColor(renderer, Uint8(x), Uint8(y * 2), 90, 255);
+        SDL_RenderDrawPoint(renderer, x, y);
+      }
+  };
+  const auto snapshot = [&] {
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const uint8_t*>(surface->pixels);
+    return std::vector<uint8_t>(p, p + size_t(surface->pitch) * kH);
+  };
+  struct Case {
+    const char* what;
+    float angle;
+    SDL_Color tint;
+  };
+  const Case cases[] = {{"a quarter turn", 90, {255, 255, 255, 255}},
+                        {"a half turn", 180, {255, 255, 255, 255}},
+                        {"three quarters", 270, {255, 255, 255, 255}},
+                        {"at a slant", 33, {255, 255, 255, 255}},
+                        {"tinted, half faded", 90, {200, 120, 255, 128}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float a = c.angle * float(M_PI) / 180, cs = std::cos(a), sn = std::sin(a);
+    const auto corners = [&](glm::vec2 mid, glm::vec2 (&out)[4]) {
+      const auto corner = [&](float x, float y) { return mid + glm::vec2(x * cs - y * sn, x * sn + y * cs); };
+      out[0] = corner(-32, 24), out[1] = corner(-32, -24), out[2] = corner(32, -24), out[3] = corner(32, 24);
+    };
+    glm::vec2 at[4];
+    corners({70.3f, 44.6f}, at);
+    background();
+    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
+    const std::vector<uint8_t> straight = snapshot();
+
+    TurnedPictureCache cache;
+    for (int frame = 0; frame < 3; ++frame) {
+      background();
+      cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    }
+    const std::vector<uint8_t> copied = snapshot();
+    EXPECT_EQ(cache.builds(), 1);
+    EXPECT_EQ(cache.copies(), 2);
+    int worst = 0;
+    for (size_t i = 0; i < straight.size(); ++i) worst = std::max(worst, std::abs(int(straight[i]) - int(copied[i])));
+    EXPECT_LE(worst, 2) << "largest difference in a channel";
+
+    // Sliding by whole pixels and a fraction: the kept look is copied.
+    corners({81.55f, 40.1f}, at);
+    background();
+    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    EXPECT_EQ(cache.builds(), 1);
+    EXPECT_EQ(cache.copies(), 3);
+    // Another tint, or new pixels: drawn straight.
+    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 60});
+    patterned->Apply();
+    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    EXPECT_EQ(cache.copies(), 3);
+  }
+}
+
 }  // namespace
 }  // namespace picturn

@@ -1,6 +1,7 @@
 #include "platform/media/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 
@@ -64,6 +65,11 @@ Texture::Texture(int width, int height)
 
 Texture::Texture(SDL_Surface* decoded, std::filesystem::path file)
     : width_(decoded->w), height_(decoded->h), surface_(decoded), file_(std::move(file)) {}
+
+uint64_t Texture::NextStamp() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
 
 Texture::~Texture() {
   ReleaseGpu();

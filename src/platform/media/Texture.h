@@ -61,7 +61,13 @@ class Texture : public Asset {
   bool pixelsHeld() const { return surface_ || pixels_.size() == size_t(width_) * size_t(height_); }
 
   // Marks the pixels for upload; the next draw sends them to the renderer.
-  void Apply() { ++version_; }
+  void Apply() {
+    ++version_;
+    stamp_ = NextStamp();
+  }
+  // A number no other texture, and no other state of this one's pixels, has
+  // had: what a drawing cache checks to know the picture is still the same.
+  uint64_t contentStamp() const { return stamp_; }
   // How many times the pixels went to the renderer.
   uint64_t uploadCount() const { return uploadCount_; }
 
@@ -96,7 +102,9 @@ class Texture : public Asset {
   mutable std::vector<uint32_t> pixels_;  // row 0 is the bottom row; empty while not held
   mutable SDL_Surface* surface_ = nullptr;  // as decoded: top row first, RGBA32 or RGB24
   std::filesystem::path file_;  // the file the pixels come from; empty once written into
+  static uint64_t NextStamp();
   uint64_t version_ = 1;
+  uint64_t stamp_ = NextStamp();
   uint64_t uploaded_ = 0;
   uint64_t uploadCount_ = 0;
   bool opaque_ = false;

@@ -6,6 +6,7 @@
 
 #include "platform/media/Texture.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiDraw.h"
 
 namespace picturn {
 
@@ -25,6 +26,12 @@ class Image : public Graphic {
   const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
 
   void Render(RenderContext& context) override;
+
+  // How it looked turned, for drawing it again as a copy while it stands still.
+  const TurnedPictureCache& turnedCache() const { return turned_; }
+
+ private:
+  TurnedPictureCache turned_;
 };
 
 }  // namespace picturn

@@ -94,6 +94,22 @@ int PiecesPerSide(double area, int textureSide) {
   return load <= 1 ? 1 : static_cast<int>(std::ceil(std::sqrt(load)));
 }
 
+// A convex polygon as triangles round its centre. Not as a fan from one
+// corner: the software renderer takes two triangles that make an upright
+// rectangle for a plain copy, and a picture turned by a quarter turn comes
+// out mirrored that way.
+void FanFromCentre(const Polygon& poly, SDL_Color color, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+  const int n = int(poly.size());
+  const int base = int(vertices.size());
+  ClipVertex mid{0, 0, 0, 0};
+  for (const ClipVertex& c : poly) {
+    mid.x += c.x / n, mid.y += c.y / n, mid.u += c.u / n, mid.v += c.v / n;
+    vertices.push_back({{float(c.x), float(c.y)}, color, {float(c.u), float(c.v)}});
+  }
+  vertices.push_back({{float(mid.x), float(mid.y)}, color, {float(mid.u), float(mid.v)}});
+  for (int i = 0; i < n; ++i) indices.insert(indices.end(), {base + n, base + i, base + (i + 1) % n});
+}
+
 // Gathers convex pieces, cut to the output and small enough for the software
 // renderer, as one batch of triangles.
 class MeshBuilder {
@@ -133,11 +149,7 @@ class MeshBuilder {
   }
 
  private:
-  void Fan(const Polygon& poly, SDL_Color color) {
-    const int base = int(vertices_.size());
-    for (const ClipVertex& c : poly) vertices_.push_back({{float(c.x), float(c.y)}, color, {float(c.u), float(c.v)}});
-    for (int i = 1; i + 1 < int(poly.size()); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-  }
+  void Fan(const Polygon& poly, SDL_Color color) { FanFromCentre(poly, color, vertices_, indices_); }
 
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
@@ -147,6 +159,19 @@ class MeshBuilder {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
+
+// A quad as four triangles round its centre (see FanFromCentre): corners
+// bottom-left, top-left, top-right, bottom-right, then the centre.
+constexpr int kQuadIndices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+void QuadAroundCentre(const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color,
+                      SDL_Vertex (&v)[5]) {
+  v[0] = {{c[0].x, c[0].y}, color, {u0, vBottom}};
+  v[1] = {{c[1].x, c[1].y}, color, {u0, vTop}};
+  v[2] = {{c[2].x, c[2].y}, color, {u1, vTop}};
+  v[3] = {{c[3].x, c[3].y}, color, {u1, vBottom}};
+  const glm::vec2 mid = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+  v[4] = {{mid.x, mid.y}, color, {(u0 + u1) * 0.5f, (vTop + vBottom) * 0.5f}};
+}
 
 // An upright, unmirrored rectangle goes to SDL as a copy: the software
 // renderer blits it (the geometry call would fill it pixel by pixel), and an
@@ -236,26 +261,179 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
   // pieces small enough for the software renderer.
   for (const glm::vec2& p : c)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-  const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {u0, vBottom}},
-                           {{c[1].x, c[1].y}, color, {u0, vTop}},
-                           {{c[2].x, c[2].y}, color, {u1, vTop}},
-                           {{c[3].x, c[3].y}, color, {u1, vBottom}}};
+  SDL_Vertex v[5];
+  QuadAroundCentre(c, u0, vTop, u1, vBottom, color, v);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   if (Within(v, 4, float(w), float(h))) {
     const double area =
         std::fabs(double(c[1].x - c[0].x) * (c[3].y - c[0].y) - double(c[1].y - c[0].y) * (c[3].x - c[0].x));
     if (PiecesPerSide(area, TextureSide(texture)) == 1) {
-      static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
+      SDL_RenderGeometry(renderer, texture, v, 5, kQuadIndices, 12);
       return;
     }
   }
   MeshBuilder mesh(renderer, texture);
   Polygon quad;
-  for (const SDL_Vertex& p : v) quad.push_back({p.position.x, p.position.y, p.tex_coord.x, p.tex_coord.y});
+  for (int i = 0; i < 4; ++i)
+    quad.push_back({v[i].position.x, v[i].position.y, v[i].tex_coord.x, v[i].tex_coord.y});
   mesh.Add(std::move(quad), color);
   mesh.Draw();
+}
+
+// Two looks are the same when they differ by no more than the rasteriser
+// can tell, however far apart on screen they are.
+constexpr float kSameLook = 1.0f / 64;
+
+bool TurnedPictureCache::Key::Matches(const Key& o) const {
+  if (content != o.content || texture != o.texture || color.r != o.color.r || color.g != o.color.g ||
+      color.b != o.color.b || color.a != o.color.a || indices != o.indices || vertices.size() != o.vertices.size())
+    return false;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
+    if (std::fabs(a.position.x - b.position.x) > kSameLook || std::fabs(a.position.y - b.position.y) > kSameLook ||
+        a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y)
+      return false;
+  }
+  return true;
+}
+
+void TurnedPictureCache::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+TurnedPictureCache::TurnedPictureCache() : quad_(5), quadIndices_(std::begin(kQuadIndices), std::end(kQuadIndices)) {}
+TurnedPictureCache::~TurnedPictureCache() = default;
+
+void TurnedPictureCache::Clear() {
+  picture_.reset();
+  keptValid_ = false;
+  last_.texture = nullptr;
+  pictureW_ = pictureH_ = 0;
+}
+
+void TurnedPictureCache::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                                  const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom,
+                                  SDL_Color color) {
+  if (CopyUpright(renderer, texture, c, u0, vTop, u1, vBottom, color)) {
+    if (picture_) Clear();  // upright again: a copy is already the cheapest
+    return;
+  }
+  for (const glm::vec2& p : c)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  SDL_Vertex v[5];
+  QuadAroundCentre(c, u0, vTop, u1, vBottom, color, v);
+  quad_.assign(v, v + 5);
+  if (!Draw(renderer, texture, content, quad_, quadIndices_))
+    picturn::DrawQuad(renderer, texture, c, u0, vTop, u1, vBottom, color);
+}
+
+void TurnedPictureCache::DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                                  const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (!Draw(renderer, texture, content, vertices, indices)) picturn::DrawMesh(renderer, texture, vertices, indices);
+}
+
+bool TurnedPictureCache::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                              const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (!MakeKey(renderer, texture, content, vertices, indices)) return false;
+  const bool kept = keptValid_ && next_.Matches(kept_);
+  // A new look is drawn straight the first time and kept once it is drawn
+  // the same way again: what moves every frame is never kept.
+  if (!kept && !(next_.Matches(last_) && Build(renderer))) {
+    std::swap(last_, next_);
+    return false;
+  }
+  const SDL_Rect dst{int(std::lround(next_.left - keptFractionX_)), int(std::lround(next_.top - keptFractionY_)),
+                     pictureW_, pictureH_};
+  SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+  ++copies_;
+  std::swap(last_, next_);
+  return true;
+}
+
+bool TurnedPictureCache::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                                 const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (!renderer || !texture || vertices.empty()) return false;
+  if (owner_ != renderer) {
+    Clear();
+    owner_ = renderer;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    // Kept in the output's own format, so that copying it is the blitter's
+    // fast path. A software renderer without a window draws into the
+    // headless output, which is RGBA32.
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    format_ = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGBA32);
+    if (format_ == SDL_PIXELFORMAT_UNKNOWN) format_ = SDL_PIXELFORMAT_RGBA32;
+  }
+  if (!software_ || SDL_GetRenderTarget(renderer)) return false;
+  const SDL_Color color = vertices.front().color;
+  float x0 = vertices.front().position.x, y0 = vertices.front().position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& v : vertices) {
+    if (!Finite(v)) return false;
+    if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a) return false;
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+  }
+  for (int i : indices)
+    if (i < 0 || size_t(i) >= vertices.size()) return false;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer, &outW, &outH);
+  // Kept whole, off-screen parts included, so that a picture sliding in stays
+  // the same look; one larger than the screen is not worth its memory.
+  if (double(x1 - x0 + 2) * double(y1 - y0 + 2) > double(outW) * double(outH)) return false;
+  next_.content = content;
+  next_.texture = texture;
+  next_.color = color;
+  next_.left = x0, next_.top = y0, next_.right = x1, next_.bottom = y1;
+  next_.indices.assign(indices.begin(), indices.end());
+  next_.vertices.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    next_.vertices[i] = vertices[i];
+    next_.vertices[i].position.x -= x0;
+    next_.vertices[i].position.y -= y0;
+  }
+  return true;
+}
+
+bool TurnedPictureCache::Build(SDL_Renderer* renderer) {
+  const float originX = std::floor(next_.left), originY = std::floor(next_.top);
+  const int w = int(std::ceil(next_.right) - originX), h = int(std::ceil(next_.bottom) - originY);
+  if (w <= 0 || h <= 0) return false;
+  if (!picture_ || pictureW_ != w || pictureH_ != h) {
+    picture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET, w, h));
+    pictureW_ = pictureH_ = 0;
+    keptValid_ = false;
+    if (!picture_) return false;
+    pictureW_ = w, pictureH_ = h;
+    SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_BLEND);
+  }
+  if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {
+    Clear();
+    return false;
+  }
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawColor(renderer, r, g, b, a);
+  // The picture goes in tinted, alpha and all, without blending; the blend
+  // onto the screen comes when the kept picture is copied, which is then a
+  // plain blended copy (a tinted copy goes pixel by pixel in the software
+  // renderer).
+  keptFractionX_ = next_.left - originX, keptFractionY_ = next_.top - originY;
+  scratch_ = next_.vertices;
+  for (SDL_Vertex& v : scratch_) v.position.x += keptFractionX_, v.position.y += keptFractionY_;
+  SDL_Texture* texture = next_.texture;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  picturn::DrawMesh(renderer, texture, scratch_, next_.indices);
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetRenderTarget(renderer, nullptr);
+  kept_ = next_;
+  keptValid_ = true;
+  ++builds_;
+  return true;
 }
 
 void PrepareTexture(SDL_Texture* texture, bool opaque) {

@@ -1,6 +1,8 @@
 #pragma once
 // Drawing helpers shared by the UI graphics: quads and meshes through
 // SDL_RenderGeometry, so rotated and scaled elements draw as they stand.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -20,6 +22,74 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&co
 // A textured triangle mesh, cut to the output where it reaches beyond.
 void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
+
+// What a turned picture (or a ring band) looked like on screen, kept so that
+// one standing still is drawn again as a plain copy. The software renderer
+// fills a turned triangle pixel by pixel, several times the cost of a copy;
+// the rings and the turned tiles of a puzzle stand still most of the time.
+// A picture is kept once it has been drawn the same way two frames running,
+// so one that moves every frame (a ring being dragged) costs nothing extra.
+// Other renderers draw a turned quad as cheaply as an upright one, and for
+// them this draws straight through.
+class TurnedPictureCache {
+ public:
+  TurnedPictureCache();
+  ~TurnedPictureCache();
+  TurnedPictureCache(const TurnedPictureCache&) = delete;
+  TurnedPictureCache& operator=(const TurnedPictureCache&) = delete;
+
+  // As the free functions; `content` changes whenever the texture's pixels
+  // (or the texture) change. A look is the picture, its tint and its shape on
+  // screen: one that only moves (a screen sliding in) is still the same look.
+  void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4],
+                float u0, float vTop, float u1, float vBottom, SDL_Color color);
+  void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
+                const std::vector<int>& indices);
+  // Lets go of the kept picture (its memory), as when the picture is drawn upright.
+  void Clear();
+
+  // For tests and measures: how many times a kept picture was copied, and
+  // how many times one was made.
+  int copies() const { return copies_; }
+  int builds() const { return builds_; }
+
+ private:
+  struct Key {
+    uint64_t content = 0;
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{};
+    float left = 0, top = 0, right = 0, bottom = 0;  // on screen
+    std::vector<SDL_Vertex> vertices;                // positions from (left, top)
+    std::vector<int> indices;
+    // The same look, wherever on screen.
+    bool Matches(const Key& o) const;
+  };
+  struct TextureDeleter {
+    void operator()(SDL_Texture* t) const;
+  };
+  // Draws through the kept picture; false when the cache does not apply and
+  // the caller draws straight.
+  bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
+            const std::vector<int>& indices);
+  // Fills `next_` from what is to be drawn; false when the cache does not apply.
+  bool MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
+               const std::vector<int>& indices);
+  bool Build(SDL_Renderer* renderer);
+
+  Key kept_;  // what `picture_` shows
+  Key last_;  // what was drawn last time
+  Key next_;  // what is drawn now
+  bool keptValid_ = false;
+  std::unique_ptr<SDL_Texture, TextureDeleter> picture_;
+  int pictureW_ = 0, pictureH_ = 0;
+  float keptFractionX_ = 0, keptFractionY_ = 0;  // where in its first pixel the kept look starts
+  SDL_Renderer* owner_ = nullptr;
+  bool software_ = false;
+  Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
+  int copies_ = 0, builds_ = 0;
+  std::vector<SDL_Vertex> quad_, scratch_;
+  std::vector<int> quadIndices_;
+};
 
 // Linear filtering and alpha blending for a texture about to be drawn; an
 // opaque picture drawn untinted is copied without blending.
