@@ -217,6 +217,40 @@ TEST_F(UiTextTest, TextInMotionCoversTheLabelsSizeOfThatFrame) {
   }
 }
 
+// The software renderer blends a faded copy many times slower than a plain
+// one, so a fading label lays its fade into a copy of its pixels: the picture
+// must be what the fade itself would give.
+TEST_F(UiTextTest, AFadingOrTintedLabelLooksAsTheFadeAndTintMakeIt) {
+  label->SetText("¡HOLA!");
+  label->fontSize = 48;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = Color::FromBytes(255, 200, 100);
+  Frame();
+  const std::vector<uint8_t> plain = Pixels();
+  struct Case {
+    float alpha;
+    Color tint;
+  };
+  for (const Case& c : {Case{0.5f, Color::White()}, Case{0.2f, Color::White()}, Case{1.0f, Color::FromBytes(128, 255, 64)},
+                        Case{0.6f, Color::FromBytes(200, 100, 255)}, Case{1.0f, Color::White()}}) {
+    SCOPED_TRACE(c.alpha);
+    group->alpha = c.alpha;
+    label->SetStateTint(c.tint);
+    Frame();
+    Frame();  // the same fade again: the copy as it was made
+    const std::vector<uint8_t> faded = Pixels();
+    int worst = 0;
+    for (size_t i = 0; i < plain.size(); i += 4)
+      for (int k = 0; k < 3; ++k) {
+        const float tint = k == 0 ? c.tint.r : k == 1 ? c.tint.g : c.tint.b;
+        worst = std::max(worst, std::abs(int(faded[i + k]) - int(std::lround(plain[i + k] * tint * c.alpha))));
+      }
+    EXPECT_LE(worst, 3);
+  }
+  EXPECT_EQ(label->renderCount(), 1);  // a fade never draws the text again
+  EXPECT_TRUE(Pixels() == plain);
+}
+
 TEST(UiTextMotionSteps, AreAQuarterOctaveApartAndNeverBelowTheSize) {
   for (const float ppu : {0.01f, 0.3f, 0.5f, 0.6667f, 0.7071f, 1.0f, 1.19f, 2.0f, 37.5f}) {
     const float step = Text::MotionStepAbove(ppu);

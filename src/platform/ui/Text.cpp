@@ -154,6 +154,12 @@ float Text::MotionStepAbove(float pixelsPerUnit) {
 
 bool Text::Draw(SDL_Renderer* renderer, float pixelsPerUnit) {
   texture_.reset();
+  faded_.reset();
+  pixels_.reset();
+  if (textureOwner_ != renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  }
   textureOwner_ = renderer;
   drawnPixelsPerUnit_ = pixelsPerUnit;
   ++renderCount_;
@@ -196,7 +202,40 @@ bool Text::Draw(SDL_Renderer* renderer, float pixelsPerUnit) {
   if (!texture_) return false;
   textureWidth_ = w;
   textureHeight_ = h;
+  if (software_) pixels_.reset(canvas.release());
   return true;
+}
+
+SDL_Texture* Text::Faded(SDL_Renderer* renderer, SDL_Color over) {
+  if (!pixels_) return nullptr;
+  const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (faded_ && same(over, fadedFor_)) return faded_.get();
+  if (!faded_) {
+    faded_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels_->w,
+                                   pixels_->h));
+    if (!faded_) return nullptr;
+  }
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(faded_.get(), nullptr, &out, &pitch) != 0) {
+    faded_.reset();
+    return nullptr;
+  }
+  // As SDL's own blit lays a fade and a tint on each pixel, whole numbers cut down.
+  const uint32_t mr = over.r, mg = over.g, mb = over.b, ma = over.a;
+  for (int y = 0; y < pixels_->h; ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
+    for (int x = 0; x < pixels_->w; ++x) {
+      const uint32_t p = from[x];
+      const uint32_t a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255,
+                     b = (p & 0xFF) * mb / 255;
+      to[x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  SDL_UnlockTexture(faded_.get());
+  fadedFor_ = over;
+  return faded_.get();
 }
 
 void Text::Render(RenderContext& context) {
@@ -234,7 +273,6 @@ void Text::Render(RenderContext& context) {
     Draw(context.renderer, moving ? MotionStepAbove(pixelsPerUnit) : pixelsPerUnit);
   }
   if (!texture_) return;
-  PrepareTexture(texture_.get());
 
   // The block of text placed in the rectangle by the alignment, in local units.
   const float bw = textureWidth_ / drawnPixelsPerUnit_, bh = textureHeight_ / drawnPixelsPerUnit_;
@@ -245,8 +283,16 @@ void Text::Render(RenderContext& context) {
                           LocalToScreen(context, {x0 + bw, yTop}), LocalToScreen(context, {x0 + bw, yTop - bh})};
   if (pixelsPerUnit == drawnPixelsPerUnit_) SnapToPixels(corners, textureWidth_, textureHeight_);
   // The label's own colour is in the texture; only the alpha and the control's tint go on top.
-  const Color over{stateTint().r, stateTint().g, stateTint().b, tint.a};
-  DrawQuad(context.renderer, texture_.get(), corners, 0, 0, 1, 1, ToSdlColor(over));
+  SDL_Color over = ToSdlColor({stateTint().r, stateTint().g, stateTint().b, tint.a});
+  SDL_Texture* drawn = texture_.get();
+  if (over.r == 255 && over.g == 255 && over.b == 255 && over.a == 255) {
+    faded_.reset();  // the fade is over: its copy goes
+  } else if (SDL_Texture* faded = software_ ? Faded(context.renderer, over) : nullptr) {
+    drawn = faded;
+    over = {255, 255, 255, 255};
+  }
+  PrepareTexture(drawn);
+  DrawQuad(context.renderer, drawn, corners, 0, 0, 1, 1, over);
 }
 
 }  // namespace picturn

@@ -64,13 +64,25 @@ class Text : public Graphic {
   };
   // The text drawn by the font at that size into the texture; false when nothing came of it.
   bool Draw(SDL_Renderer* renderer, float pixelsPerUnit);
+  // The texture with a fade and a tint laid into its pixels; null when it cannot be made.
+  SDL_Texture* Faded(SDL_Renderer* renderer, SDL_Color over);
 
   struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
   std::string text_;
   Shape shape_;
   std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+  // On the software renderer, which blends a faded or tinted copy several
+  // times slower than a plain one: the drawn pixels, and the faded copy of
+  // them for the fade and tint it was made for.
+  bool software_ = false;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> pixels_;
+  std::unique_ptr<SDL_Texture, TextureDeleter> faded_;
+  SDL_Color fadedFor_{};
   SDL_Renderer* textureOwner_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
   float drawnPixelsPerUnit_ = 0;  // the size the font drew the texture at; 0: not drawn for this shape
