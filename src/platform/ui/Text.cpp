@@ -110,10 +110,10 @@ std::vector<Line> LayOut(const std::vector<TextRun>& runs, Fonts& fonts, const s
 
 }  // namespace
 
-bool Text::Shape::operator==(const Shape& o) const {
-  return text == o.text && fontFamily == o.fontFamily && fontSize == o.fontSize && wrapWidth == o.wrapWidth &&
-         alignment == o.alignment && richText == o.richText && color.r == o.color.r && color.g == o.color.g &&
-         color.b == o.color.b;
+bool Text::Shape::Same(const Text& t, float wrapAt, SDL_Color base) const {
+  return text == t.text_ && fontFamily == t.fontFamily && fontSize == t.fontSize && wrapWidth == wrapAt &&
+         alignment == t.alignment && richText == t.richText && color.r == base.r && color.g == base.g &&
+         color.b == base.b;
 }
 
 namespace {
@@ -260,15 +260,16 @@ void Text::Render(RenderContext& context) {
   currentPixelsPerUnit_ = pixelsPerUnit;
   const bool moving = previousPixelsPerUnit_ > 0 && pixelsPerUnit != previousPixelsPerUnit_;
 
-  Shape shape{text_, fontFamily, fontSize, wrap ? r.width : 0, alignment, richText,
-              ToSdlColor({color.r, color.g, color.b, 1})};
-  bool draw = textureOwner_ != context.renderer || !(shape == shape_) || !(drawnPixelsPerUnit_ > 0);
+  const float wrapWidth = wrap ? r.width : 0;
+  const SDL_Color base = ToSdlColor({color.r, color.g, color.b, 1});
+  const bool sameShape = shape_.Same(*this, wrapWidth, base);
+  bool draw = textureOwner_ != context.renderer || !sameShape || !(drawnPixelsPerUnit_ > 0);
   if (!draw && pixelsPerUnit != drawnPixelsPerUnit_) {
     const float k = pixelsPerUnit / drawnPixelsPerUnit_;
     draw = !moving || k > kMostStretch || k < kMostShrink;
   }
   if (draw) {
-    shape_ = std::move(shape);
+    if (!sameShape) shape_ = Shape{text_, fontFamily, fontSize, wrapWidth, alignment, richText, base};
     // In motion, at the step above: room to grow for a while before the font draws again.
     Draw(context.renderer, moving ? MotionStepAbove(pixelsPerUnit) : pixelsPerUnit);
   }

@@ -60,7 +60,7 @@ class Text : public Graphic {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     SDL_Color color{};
-    bool operator==(const Shape& o) const;
+    bool Same(const Text& t, float wrapAt, SDL_Color base) const;
   };
   // The text drawn by the font at that size into the texture; false when nothing came of it.
   bool Draw(SDL_Renderer* renderer, float pixelsPerUnit);
