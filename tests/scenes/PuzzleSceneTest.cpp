@@ -109,7 +109,7 @@ TEST(PuzzleScene, TheRingPuzzleIsSolvedByDraggingEachRingUprightAndRewardsInTheS
       "tap Canvas/Menu/LanguageEs\n"  // the child switches to English first
       "frames 1\n"
       "tap Canvas/Menu/ButtonRing\n"
-      "frames 2\n";
+      "wait 0.5\n";  // the screen has slid in
 
   // The board this seed deals.
   std::string probe = open;
@@ -172,7 +172,7 @@ TEST(PuzzleScene, TheRingPuzzleIsSolvedByDraggingEachRingUprightAndRewardsInTheS
 
 TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLanguage) {
   const std::string tiles = "Canvas/SquarePuzzle/Tiles/Tile";
-  const std::string open = "frames 2\ntap Canvas/Menu/ButtonTiles\nframes 2\n";
+  const std::string open = "frames 2\ntap Canvas/Menu/ButtonTiles\nwait 0.5\n";
   std::string probe = open;
   for (int k = 0; k < 9; ++k) probe += "dump " + tiles + std::to_string(k) + "\n";
   const GameRun first = RunScript(probe, {"--seed", kSeed});
@@ -228,7 +228,7 @@ TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
     const std::string p = "Canvas/" + screen;
     const GameRun run = RunScript("frames 2\ntap Canvas/Menu/" +
                                   std::string(screen == "CircularPuzzle" ? "ButtonRing" : "ButtonTiles") +
-                                  "\nframes 2\n"
+                                  "\nwait 0.5\n"
                                   "expect " +
                                   p +
                                   "/Solution Transform.localScale.0 == 0.3\n"
@@ -270,9 +270,10 @@ TEST(PuzzleScene, EveryControlIsAtLeastTwoCentimetresOnATenInchTabletAtEachShape
   };
   const std::vector<std::string> controls = {"Back", "Help", "Next"};
   for (const Shape shape : {Shape{"1600x900", 16, 9}, Shape{"1200x900", 4, 3}, Shape{"1950x900", 19.5f, 9}}) {
-    std::string script = "frames 2\ntap Canvas/Menu/ButtonRing\nframes 2\ndump Canvas/CircularPuzzle/Rings\n";
+    // Each screen measured once it has slid in.
+    std::string script = "frames 2\ntap Canvas/Menu/ButtonRing\nwait 0.5\ndump Canvas/CircularPuzzle/Rings\n";
     for (const std::string& c : controls) script += "dump Canvas/CircularPuzzle/" + c + "\n";
-    script += "tap Canvas/CircularPuzzle/Back\nframes 1\ntap Canvas/Menu/ButtonTiles\nframes 2\n";
+    script += "tap Canvas/CircularPuzzle/Back\nframes 1\ntap Canvas/Menu/ButtonTiles\nwait 0.5\n";
     script += "dump Canvas/SquarePuzzle/Tiles/Tile4\n";
     for (const std::string& c : controls) script += "dump Canvas/SquarePuzzle/" + c + "\n";
     const GameRun run = RunScript(script, {"--window", shape.window});
