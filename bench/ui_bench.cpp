@@ -2,10 +2,13 @@
 // calls, on the software renderer at 1280 x 720, each pair in one run:
 //   a mix like the game's screens: a full-screen background, 150 upright
 //     pictures, 30 turned ones and 40 text labels;
-//   the game's real main scene, against bare copies of its pictures and labels.
+//   the game's real main scene, against bare copies of its pictures and labels,
+//   and against the same copies made once at their size on screen (what the
+//   menu would cost if no picture of it were scaled in the frame: its
+//   background is a 1920 x 1080 picture, its buttons 512-pixel ones).
 // The bare side draws each picture the fastest way SDL offers (a copy where
-// nothing is turned, triangles where it is). Prints each ratio from medians
-// when run with repetitions (scripts/bench does).
+// nothing is turned, triangles where it is; opaque pictures unblended). Prints
+// each ratio from medians when run with repetitions (scripts/bench does).
 //   build/default/bench/ui_bench --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/media/Texture.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Fonts.h"
@@ -47,6 +51,9 @@ struct BareDraw {
   SDL_FRect dst{};
   SDL_Vertex v[4]{};
   SDL_Color color{255, 255, 255, 255};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_Texture* atSize = nullptr;  // the picture scaled once to its size on screen
+  SDL_Rect atSizeDst{};
 };
 
 class Scene {
@@ -58,6 +65,8 @@ class Scene {
     WorldOptions o;
     o.logToConsole = false;
     o.assetsRoot = std::filesystem::path(PICTURN_SOURCE_DIR) / "assets/resources";
+    o.fixedClock = true;
+    o.simulatedAudio = true;
     world_ = std::make_unique<World>(o);
     Screen& s = world_->Get<Screen>();
     s.width = s.windowWidth = kW;
@@ -81,6 +90,7 @@ class Scene {
     SDL_RenderClear(renderer_);
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     for (const BareDraw& d : draws_) {
+      SDL_SetTextureBlendMode(d.texture, d.blend);
       if (d.turned) {
         SDL_RenderGeometry(renderer_, d.texture, d.v, 4, indices, 6);
       } else {
@@ -88,6 +98,24 @@ class Scene {
         SDL_SetTextureAlphaMod(d.texture, d.color.a);
         SDL_RenderCopyF(renderer_, d.texture, &d.src, &d.dst);
       }
+    }
+    SDL_RenderFlush(renderer_);
+  }
+  // The same, every upright picture from its copy at its size on screen.
+  void DrawBareAtSize() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (const BareDraw& d : draws_) {
+      if (d.turned || !d.atSize) {
+        SDL_SetTextureBlendMode(d.texture, d.blend);
+        if (d.turned) SDL_RenderGeometry(renderer_, d.texture, d.v, 4, indices, 6);
+        else SDL_RenderCopyF(renderer_, d.texture, &d.src, &d.dst);
+        continue;
+      }
+      SDL_SetTextureColorMod(d.atSize, d.color.r, d.color.g, d.color.b);
+      SDL_SetTextureAlphaMod(d.atSize, d.color.a);
+      SDL_RenderCopy(renderer_, d.atSize, nullptr, &d.atSizeDst);
     }
     SDL_RenderFlush(renderer_);
   }
@@ -99,6 +127,30 @@ class Scene {
     world_->Get<EventSystem>().Process();
     DrawUi();
     for (size_t i = 0; i < world_->rootCount(); ++i) Collect(*world_->root(i));
+    for (BareDraw& d : draws_) ScaleOnce(d);
+  }
+
+  // The upright picture's copy at its size on screen, drawn once by SDL's own scaling.
+  void ScaleOnce(BareDraw& d) {
+    if (d.turned) return;
+    d.atSizeDst = {int(std::floor(d.dst.x)), int(std::floor(d.dst.y)), std::max(1, int(std::lround(d.dst.w))),
+                   std::max(1, int(std::lround(d.dst.h)))};
+    if (d.atSizeDst.w == d.src.w && d.atSizeDst.h == d.src.h) return;  // already at its size: the bare copy
+    d.atSize = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, d.atSizeDst.w,
+                                 d.atSizeDst.h);
+    if (!d.atSize) return;
+    owned_.push_back(d.atSize);
+    SDL_SetRenderTarget(renderer_, d.atSize);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(d.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(d.texture, 255);
+    SDL_RenderCopy(renderer_, d.texture, &d.src, nullptr);
+    SDL_RenderFlush(renderer_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureScaleMode(d.atSize, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(d.atSize, d.blend);
   }
 
   void Collect(const GameObject& g) {
@@ -117,10 +169,10 @@ class Scene {
     BareDraw d;
     d.texture = s->texture()->GetSdlTexture(renderer_);
     SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
     const SpriteRect& sr = s->rect();
     const int th = s->texture()->height(), tw = s->texture()->width();
-    d.color = ToSdlColor(image.color);
+    d.color = ToSdlColor(image.DrawColor());
+    d.blend = s->texture()->opaque() && d.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const auto world = rt.GetWorldCorners();
     d.turned = std::fabs(world[0].x - world[1].x) > 1e-3f || std::fabs(world[1].y - world[2].y) > 1e-3f;
     if (d.turned) {
@@ -225,7 +277,14 @@ class MainScene : public Scene {
       for (const std::string& e : loaded.errors) std::fprintf(stderr, "%s\n", e.c_str());
       return;
     }
-    world_->RunStartAndUpdate();  // the menu as its first frame shows it
+    // The menu as it shows once its fade and its title's bounce are over (its
+    // first frame would show the background alone: the menu fades in from nothing).
+    for (int frame = 0; frame < 90; ++frame) {
+      world_->BeginFrame(1.0 / 60);
+      world_->RunStartAndUpdate();
+      world_->Get<TweenEngine>().Update();
+      world_->RunDelayedCalls();
+    }
     Prepare();
   }
 };
@@ -252,10 +311,15 @@ void BM_MainSceneBareSdl(benchmark::State& state) {
   auto& s = Shared<MainScene>();
   for (auto _ : state) s.DrawBare();
 }
+void BM_MainSceneBareSdlAtSize(benchmark::State& state) {
+  auto& s = Shared<MainScene>();
+  for (auto _ : state) s.DrawBareAtSize();
+}
 BENCHMARK(BM_MixToolkit)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MixBareSdl)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainSceneToolkit)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainSceneBareSdl)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_MainSceneBareSdlAtSize)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // Keeps the median CPU time per frame of each benchmark (or its only run), for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -285,6 +349,7 @@ int main(int argc, char** argv) {
   };
   ratio("Mix", "BM_MixToolkit", "BM_MixBareSdl");
   ratio("Main scene", "BM_MainSceneToolkit", "BM_MainSceneBareSdl");
+  ratio("Main scene, pictures at their size", "BM_MainSceneToolkit", "BM_MainSceneBareSdlAtSize");
   benchmark::Shutdown();
   return 0;
 }

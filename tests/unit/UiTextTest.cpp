@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +117,29 @@ struct UiTextTest : ::testing::Test {
     RenderContext context{*world, renderer, 320, 180};
     world->Render(context);
   }
+  // A new frame of the game, drawn on black.
+  void Frame() {
+    world->BeginFrame(1.0 / 60);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    Draw();
+  }
+  std::vector<uint8_t> Pixels() {
+    std::vector<uint8_t> p(size_t(surface->pitch) * surface->h);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.data(), surface->pitch);
+    return p;
+  }
+  // The smallest rectangle round every lit pixel: left, top, right, bottom.
+  std::array<int, 4> Lit() {
+    const std::vector<uint8_t> p = Pixels();
+    std::array<int, 4> box{surface->w, surface->h, -1, -1};
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x)
+        if (p[size_t(y * surface->pitch + x * 4)] > 64)
+          box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    return box;
+  }
+  void Scale(float k) { label->transform().SetLocalScale({k, k, 1}); }
 };
 
 TEST_F(UiTextTest, TheTextureIsDrawnAgainOnlyWhenTheTextOrItsShapeChanges) {
@@ -133,6 +159,109 @@ TEST_F(UiTextTest, TheTextureIsDrawnAgainOnlyWhenTheTextOrItsShapeChanges) {
   label->color = Color::FromBytes(255, 0, 0);  // the label's own colour is in the texture
   Draw();
   EXPECT_EQ(label->renderCount(), 4);
+}
+
+// A title bouncing in: drawn scaled from a few drawings by the font while it
+// moves, then once more, crisp, when it holds still, and looking then just
+// as a label that never moved.
+TEST_F(UiTextTest, ALabelWhoseSizeChangesIsDrawnByTheFontOnlyNowAndThenAndCrispOnceItSettles) {
+  label->SetText("¡Hola, niños!");
+  label->fontSize = 40;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = Color::FromBytes(255, 255, 255);
+  const auto bounce = [](float t) {  // the curve of the menu's title
+    if (t < 1 / 2.75f) return 7.5625f * t * t;
+    if (t < 2 / 2.75f) return 7.5625f * (t -= 1.5f / 2.75f) * t + 0.75f;
+    if (t < 2.5f / 2.75f) return 7.5625f * (t -= 2.25f / 2.75f) * t + 0.9375f;
+    return 7.5625f * (t -= 2.625f / 2.75f) * t + 0.984375f;
+  };
+  for (int f = 0; f <= 54; ++f) {
+    Scale(0.9f * (0.4f + 0.6f * bounce(std::min(1.0f, f / 54.0f))));
+    Frame();
+    Draw();  // a screenshot between frames is no sign that the size has settled
+  }
+  EXPECT_LE(label->renderCount(), 9);  // not one a frame
+  const int moved = label->renderCount();
+  Frame();
+  EXPECT_EQ(label->renderCount(), moved + 1);  // still: crisp at its size
+  const std::vector<uint8_t> settled = Pixels();
+  Frame();
+  Frame();
+  EXPECT_EQ(label->renderCount(), moved + 1);
+  label->SetText("");
+  Frame();
+  label->SetText("¡Hola, niños!");
+  Frame();
+  EXPECT_TRUE(Pixels() == settled) << "a label that bounced in looks unlike one drawn in place";
+}
+
+TEST_F(UiTextTest, TextInMotionCoversTheLabelsSizeOfThatFrame) {
+  label->SetText("hola hola");
+  label->fontSize = 40;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = Color::FromBytes(255, 255, 255);
+  // Each size reached in one frame from the label at rest, and then held.
+  for (const float k : {0.8f, 1.05f, 1.6f, 0.55f, 0.75f}) {
+    SCOPED_TRACE(k);
+    Scale(1);
+    Frame();
+    Frame();
+    const int before = label->renderCount();
+    Scale(k);
+    Frame();
+    const std::array<int, 4> moving = Lit();
+    Frame();
+    const std::array<int, 4> still = Lit();
+    EXPECT_EQ(label->renderCount(), before + (k == 1.6f || k == 0.55f ? 2 : 1));  // too far: drawn on the way too
+    for (int side = 0; side < 4; ++side) EXPECT_NEAR(moving[side], still[side], 2) << "side " << side;
+  }
+}
+
+// The software renderer blends a faded copy many times slower than a plain
+// one, so a fading label lays its fade into a copy of its pixels: the picture
+// must be what the fade itself would give.
+TEST_F(UiTextTest, AFadingOrTintedLabelLooksAsTheFadeAndTintMakeIt) {
+  label->SetText("¡HOLA!");
+  label->fontSize = 48;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = Color::FromBytes(255, 200, 100);
+  Frame();
+  const std::vector<uint8_t> plain = Pixels();
+  struct Case {
+    float alpha;
+    Color tint;
+  };
+  for (const Case& c : {Case{0.5f, Color::White()}, Case{0.2f, Color::White()}, Case{1.0f, Color::FromBytes(128, 255, 64)},
+                        Case{0.6f, Color::FromBytes(200, 100, 255)}, Case{1.0f, Color::White()}}) {
+    SCOPED_TRACE(c.alpha);
+    group->alpha = c.alpha;
+    label->SetStateTint(c.tint);
+    Frame();
+    Frame();  // the same fade again: the copy as it was made
+    const std::vector<uint8_t> faded = Pixels();
+    int worst = 0;
+    for (size_t i = 0; i < plain.size(); i += 4)
+      for (int k = 0; k < 3; ++k) {
+        const float tint = k == 0 ? c.tint.r : k == 1 ? c.tint.g : c.tint.b;
+        worst = std::max(worst, std::abs(int(faded[i + k]) - int(std::lround(plain[i + k] * tint * c.alpha))));
+      }
+    EXPECT_LE(worst, 3);
+  }
+  EXPECT_EQ(label->renderCount(), 1);  // a fade never draws the text again
+  EXPECT_TRUE(Pixels() == plain);
+}
+
+TEST(UiTextMotionSteps, AreAQuarterOctaveApartAndNeverBelowTheSize) {
+  for (const float ppu : {0.01f, 0.3f, 0.5f, 0.6667f, 0.7071f, 1.0f, 1.19f, 2.0f, 37.5f}) {
+    const float step = Text::MotionStepAbove(ppu);
+    EXPECT_GE(step, ppu);
+    EXPECT_LT(step, ppu * 1.1893f + 1e-6f) << ppu;
+    const float n = std::log2(step) * 4;
+    EXPECT_NEAR(n, std::round(n), 1e-3f) << ppu;  // on a step, the same for every label
+    EXPECT_FLOAT_EQ(Text::MotionStepAbove(step), step);
+  }
+  EXPECT_FLOAT_EQ(Text::MotionStepAbove(1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(Text::MotionStepAbove(0.5f), 0.5f);
 }
 
 TEST_F(UiTextTest, AMissingFontFamilyFallsBackWithOneErrorLine) {

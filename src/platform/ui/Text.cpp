@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <SDL_ttf.h>
-#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -111,6 +110,134 @@ std::vector<Line> LayOut(const std::vector<TextRun>& runs, Fonts& fonts, const s
 
 }  // namespace
 
+bool Text::Shape::Same(const Text& t, float wrapAt, SDL_Color base) const {
+  return text == t.text_ && fontFamily == t.fontFamily && fontSize == t.fontSize && wrapWidth == wrapAt &&
+         alignment == t.alignment && richText == t.richText && color.r == base.r && color.g == base.g &&
+         color.b == base.b;
+}
+
+namespace {
+
+// While the size on screen changes, the texture is drawn up to this much
+// larger or down to this much smaller than the font drew it before the font
+// draws it again: a little blur for a few frames of a motion, and no
+// shimmer of a picture squeezed too far.
+constexpr float kMostStretch = 1.1f;
+constexpr float kMostShrink = 0.7f;
+constexpr float kMotionStepsPerOctave = 4;
+
+// An upright, unmirrored block drawn at the size the font drew it goes to
+// whole pixels with the texture's own size, so that it is copied pixel for
+// pixel: a width a hair short of the texture's would be stretched, slowly
+// and blurred. The corner is cut to a whole pixel as SDL cuts a copy's.
+void SnapToPixels(glm::vec2 (&c)[4], int width, int height) {
+  const auto same = [](float a, float b) { return std::fabs(a - b) <= 0.5f; };
+  if (!(same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) && same(c[0].y, c[3].y))) return;
+  if (!(same(c[2].x - c[1].x, float(width)) && same(c[0].y - c[1].y, float(height)))) return;  // turned a half, or mirrored
+  const float x = std::floor(c[1].x), y = std::floor(c[1].y);
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  c[0] = {x, y + float(height)};
+  c[1] = {x, y};
+  c[2] = {x + float(width), y};
+  c[3] = {x + float(width), y + float(height)};
+}
+
+}  // namespace
+
+float Text::MotionStepAbove(float pixelsPerUnit) {
+  if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return pixelsPerUnit;
+  // A hair below a step counts as on it, so that rounding never skips a step.
+  const float step = std::exp2(std::ceil(std::log2(pixelsPerUnit) * kMotionStepsPerOctave - 1e-3f) /
+                               kMotionStepsPerOctave);
+  return std::max(step, pixelsPerUnit);
+}
+
+bool Text::Draw(SDL_Renderer* renderer, float pixelsPerUnit) {
+  texture_.reset();
+  faded_.reset();
+  pixels_.reset();
+  if (textureOwner_ != renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  }
+  textureOwner_ = renderer;
+  drawnPixelsPerUnit_ = pixelsPerUnit;
+  ++renderCount_;
+  const int maxWidth = shape_.wrapWidth > 0 ? std::max(1, int(std::floor(shape_.wrapWidth * pixelsPerUnit + 0.5f))) : 0;
+  const int column = int(shape_.alignment) % 3;
+  bool ok = true;
+  std::vector<TextRun> runs;
+  if (shape_.richText) runs = ParseMarkup(shape_.text, ok);
+  else {
+    runs.emplace_back();
+    runs.back().text = shape_.text;
+  }
+  Fonts& fonts = world().Get<Fonts>();
+  const std::vector<Line> lines = LayOut(runs, fonts, shape_.fontFamily, pixelsPerUnit, shape_.fontSize, shape_.color,
+                                         maxWidth);
+  int w = 0, h = 0;
+  for (const Line& l : lines) {
+    w = std::max(w, l.width);
+    h += l.height;
+  }
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+  SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+  if (!canvas) return false;
+  SDL_FillRect(canvas.get(), nullptr, 0);
+  int y = 0;
+  for (const Line& l : lines) {
+    const int indent = column == 0 ? 0 : column == 1 ? (w - l.width) / 2 : w - l.width;
+    for (const Piece& p : l.pieces) {
+      if (IsSpace(p.text[0])) continue;
+      SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color), SDL_FreeSurface);
+      if (!glyphs) continue;
+      // Copied, not blended: the pieces sit side by side on a clear canvas.
+      SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+      SDL_Rect at{indent + p.x, y + l.ascent - TTF_FontAscent(p.font), glyphs->w, glyphs->h};
+      SDL_BlitSurface(glyphs.get(), nullptr, canvas.get(), &at);
+    }
+    y += l.height;
+  }
+  texture_.reset(SDL_CreateTextureFromSurface(renderer, canvas.get()));
+  if (!texture_) return false;
+  textureWidth_ = w;
+  textureHeight_ = h;
+  if (software_) pixels_.reset(canvas.release());
+  return true;
+}
+
+SDL_Texture* Text::Faded(SDL_Renderer* renderer, SDL_Color over) {
+  if (!pixels_) return nullptr;
+  const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (faded_ && same(over, fadedFor_)) return faded_.get();
+  if (!faded_) {
+    faded_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels_->w,
+                                   pixels_->h));
+    if (!faded_) return nullptr;
+  }
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(faded_.get(), nullptr, &out, &pitch) != 0) {
+    faded_.reset();
+    return nullptr;
+  }
+  // As SDL's own blit lays a fade and a tint on each pixel, whole numbers cut down.
+  const uint32_t mr = over.r, mg = over.g, mb = over.b, ma = over.a;
+  for (int y = 0; y < pixels_->h; ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
+    for (int x = 0; x < pixels_->w; ++x) {
+      const uint32_t p = from[x];
+      const uint32_t a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255,
+                     b = (p & 0xFF) * mb / 255;
+      to[x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  SDL_UnlockTexture(faded_.get());
+  fadedFor_ = over;
+  return faded_.get();
+}
+
 void Text::Render(RenderContext& context) {
   if (!context.renderer || text_.empty()) return;
   const RectTransform* rt = rectTransform();
@@ -123,67 +250,50 @@ void Text::Render(RenderContext& context) {
   const glm::mat4& m = transform().localToWorldMatrix();
   const float pixelsPerUnit = glm::length(glm::vec3(m[0]));
   if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return;
-  const int maxWidth = wrap ? std::max(1, int(std::floor(r.width * pixelsPerUnit + 0.5f))) : 0;
-  const int column = int(alignment) % 3;
-  const SDL_Color base = ToSdlColor({color.r, color.g, color.b, 1});
+  // Moving: the size differs from the one of the frame before. A second
+  // drawing of the same frame (a screenshot) sees the frame as it was.
+  const int64_t frame = world().time().frameCount();
+  if (frame != sizeFrame_) {
+    sizeFrame_ = frame;
+    previousPixelsPerUnit_ = currentPixelsPerUnit_;
+  }
+  currentPixelsPerUnit_ = pixelsPerUnit;
+  const bool moving = previousPixelsPerUnit_ > 0 && pixelsPerUnit != previousPixelsPerUnit_;
 
-  const std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{},{},{}", text_, fontFamily, fontSize * pixelsPerUnit,
-                                      maxWidth, column, richText, int(alignment), base.r, base.g, base.b);
-  if (key != cacheKey_ || textureOwner_ != context.renderer || !texture_) {
-    cacheKey_ = key;
-    texture_.reset();
-    textureOwner_ = context.renderer;
-    ++renderCount_;
-    bool ok = true;
-    std::vector<TextRun> runs;
-    if (richText) runs = ParseMarkup(text_, ok);
-    else {
-      runs.emplace_back();
-      runs.back().text = text_;
-    }
-    Fonts& fonts = world().Get<Fonts>();
-    const std::vector<Line> lines = LayOut(runs, fonts, fontFamily, pixelsPerUnit, fontSize, base, maxWidth);
-    int w = 0, h = 0;
-    for (const Line& l : lines) {
-      w = std::max(w, l.width);
-      h += l.height;
-    }
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
-    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
-    if (!canvas) return;
-    SDL_FillRect(canvas.get(), nullptr, 0);
-    int y = 0;
-    for (const Line& l : lines) {
-      const int indent = column == 0 ? 0 : column == 1 ? (w - l.width) / 2 : w - l.width;
-      for (const Piece& p : l.pieces) {
-        if (IsSpace(p.text[0])) continue;
-        SurfacePtr glyphs(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), p.color), SDL_FreeSurface);
-        if (!glyphs) continue;
-        // Copied, not blended: the pieces sit side by side on a clear canvas.
-        SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
-        SDL_Rect at{indent + p.x, y + l.ascent - TTF_FontAscent(p.font), glyphs->w, glyphs->h};
-        SDL_BlitSurface(glyphs.get(), nullptr, canvas.get(), &at);
-      }
-      y += l.height;
-    }
-    texture_.reset(SDL_CreateTextureFromSurface(context.renderer, canvas.get()));
-    if (!texture_) return;
-    textureWidth_ = w;
-    textureHeight_ = h;
+  const float wrapWidth = wrap ? r.width : 0;
+  const SDL_Color base = ToSdlColor({color.r, color.g, color.b, 1});
+  const bool sameShape = shape_.Same(*this, wrapWidth, base);
+  bool draw = textureOwner_ != context.renderer || !sameShape || !(drawnPixelsPerUnit_ > 0);
+  if (!draw && pixelsPerUnit != drawnPixelsPerUnit_) {
+    const float k = pixelsPerUnit / drawnPixelsPerUnit_;
+    draw = !moving || k > kMostStretch || k < kMostShrink;
+  }
+  if (draw) {
+    if (!sameShape) shape_ = Shape{text_, fontFamily, fontSize, wrapWidth, alignment, richText, base};
+    // In motion, at the step above: room to grow for a while before the font draws again.
+    Draw(context.renderer, moving ? MotionStepAbove(pixelsPerUnit) : pixelsPerUnit);
   }
   if (!texture_) return;
-  PrepareTexture(texture_.get());
 
   // The block of text placed in the rectangle by the alignment, in local units.
-  const float bw = textureWidth_ / pixelsPerUnit, bh = textureHeight_ / pixelsPerUnit;
-  const int row = int(alignment) / 3;
+  const float bw = textureWidth_ / drawnPixelsPerUnit_, bh = textureHeight_ / drawnPixelsPerUnit_;
+  const int column = int(alignment) % 3, row = int(alignment) / 3;
   const float x0 = column == 0 ? r.x : column == 1 ? r.x + (r.width - bw) * 0.5f : r.x + r.width - bw;
   const float yTop = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + bh) * 0.5f : r.y + bh;
-  const glm::vec2 corners[4] = {LocalToScreen(context, {x0, yTop - bh}), LocalToScreen(context, {x0, yTop}),
-                                LocalToScreen(context, {x0 + bw, yTop}), LocalToScreen(context, {x0 + bw, yTop - bh})};
+  glm::vec2 corners[4] = {LocalToScreen(context, {x0, yTop - bh}), LocalToScreen(context, {x0, yTop}),
+                          LocalToScreen(context, {x0 + bw, yTop}), LocalToScreen(context, {x0 + bw, yTop - bh})};
+  if (pixelsPerUnit == drawnPixelsPerUnit_) SnapToPixels(corners, textureWidth_, textureHeight_);
   // The label's own colour is in the texture; only the alpha and the control's tint go on top.
-  const Color over{stateTint().r, stateTint().g, stateTint().b, tint.a};
-  DrawQuad(context.renderer, texture_.get(), corners, 0, 0, 1, 1, ToSdlColor(over));
+  SDL_Color over = ToSdlColor({stateTint().r, stateTint().g, stateTint().b, tint.a});
+  SDL_Texture* drawn = texture_.get();
+  if (over.r == 255 && over.g == 255 && over.b == 255 && over.a == 255) {
+    faded_.reset();  // the fade is over: its copy goes
+  } else if (SDL_Texture* faded = software_ ? Faded(context.renderer, over) : nullptr) {
+    drawn = faded;
+    over = {255, 255, 255, 255};
+  }
+  PrepareTexture(drawn);
+  DrawQuad(context.renderer, drawn, corners, 0, 0, 1, 1, over);
 }
 
 }  // namespace picturn
