@@ -6,6 +6,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Render.h"
 #include "platform/core/World.h"
+#include "platform/media/VideoModule.h"
 #include "platform/media/VideoPlayback.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/EventSystem.h"
@@ -74,7 +75,8 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
   world.RunDelayedCalls();
   timer.Lap(FrameStats::Update);
 
-  // 3b. Playing videos show the picture due now.
+  // 3b. Clips looked at off the frame are settled; playing videos show the picture due now.
+  if (VideoSupport* support = world.FindService<VideoSupport>()) support->Advance();
   if (VideoPlayback* videos = world.FindService<VideoPlayback>()) videos->Advance();
   timer.Lap(FrameStats::Video);
 

@@ -5,6 +5,7 @@
 #include "app/Frame.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
+#include "platform/media/VideoModule.h"
 
 namespace picturn::test {
 
@@ -27,7 +28,10 @@ TestWorld::TestWorld(WorldOptions options) : world_(std::make_unique<World>(std:
 
 void TestWorld::Frames(int count, double seconds) {
   backend_.step = seconds;
-  for (int i = 0; i < count; ++i) RunFrame(*world_, backend_);
+  for (int i = 0; i < count; ++i) {
+    if (VideoSupport* video = world_->FindService<VideoSupport>(); video && waitForVideo) video->Wait();
+    RunFrame(*world_, backend_);
+  }
 }
 
 std::vector<GameObject*> TestWorld::Load(const std::string& json) {

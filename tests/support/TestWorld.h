@@ -28,8 +28,12 @@ class TestWorld {
   World* operator->() { return world_.get(); }
   NullBackend& backend() { return backend_; }
 
-  // Runs frames through the real frame function.
+  // Runs frames through the real frame function. A test's frame takes
+  // microseconds where a child's takes 16 ms: unless told not to, each one
+  // first waits for the video work off the frame (the module opening, the
+  // clips being looked at), as a real frame's time would have covered it.
   void Frames(int count, double seconds = 1.0 / 60.0);
+  bool waitForVideo = true;
   // Loads a scene from text; fails the test with the errors if it does not load.
   std::vector<GameObject*> Load(const std::string& json);
 

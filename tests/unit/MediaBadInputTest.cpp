@@ -7,6 +7,7 @@
 #include "platform/media/AudioClip.h"
 #include "platform/media/Texture.h"
 #include "platform/media/VideoClip.h"
+#include "platform/media/VideoModule.h"
 #include "platform/media/VideoPlayer.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
@@ -77,7 +78,11 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
     test::TestWorld w(o);
     std::string path = c.file;
     path = path.substr(0, path.rfind('.'));
-    const std::shared_ptr<Asset> asset = w->resources().Load(c.kind(), path);
+    std::shared_ptr<Asset> asset = w->resources().Load(c.kind(), path);
+    // A video's file is looked at off the frame: its verdict comes once that is done.
+    if (VideoSupport* video = w->FindService<VideoSupport>()) video->Wait();
+    if (const auto clip = std::dynamic_pointer_cast<VideoClip>(asset); clip && clip->state() == VideoClip::State::Broken)
+      asset.reset();
     EXPECT_EQ(asset != nullptr, c.loads);
     const auto& errors = w->log().ErrorLines();
     if (c.loads) {
@@ -106,7 +111,9 @@ TEST(MediaBadInput, VideoBrokenMidwayStopsAndReportsOnce) {
   p->playOnAwake = false;
   p->targetTexture = std::make_shared<RenderTexture>(64, 64);
   p->clip = w->resources().Load<VideoClip>("videos/broken");
+  w->Get<VideoSupport>().Wait();
   ASSERT_TRUE(p->clip) << "its first half is whole";
+  EXPECT_EQ(p->clip->state(), VideoClip::State::Ready);
   p->Play();
   const double length = p->clip->length() > 0 ? p->clip->length() : 10.0;
   for (int f = 0; f < int((length + 2) * 60) && p->isPlaying(); ++f) w.Frames(1);

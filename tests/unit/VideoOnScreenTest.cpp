@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/media/Texture.h"
 #include "platform/media/VideoClip.h"
+#include "platform/media/VideoModule.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/RawImage.h"
 #include "support/TestWorld.h"
@@ -30,6 +31,7 @@ TEST(VideoOnScreen, APlayingVideoShowsThroughARawImageAndAScreenshotSeesIt) {
                                   {"type": "VideoPlayer", "clip": "videos/1", "playOnAwake": false}]}]}]})",
                                                   "video.scene.json");
   ASSERT_TRUE(scene.ok) << scene.errors.front();
+  world.Get<VideoSupport>().Wait();  // the clip's file is looked at off the frame
   GameObject* video = world.Find("Canvas/Video");
   auto target = std::make_shared<RenderTexture>(512, 512);
   video->GetComponent<VideoPlayer>()->targetTexture = target;

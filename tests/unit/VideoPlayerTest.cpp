@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/Scene.h"
+#include "platform/media/VideoModule.h"
 #include "platform/media/VideoPlayer.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
@@ -28,6 +29,7 @@ class VideoPlayerTest : public ::testing::Test {
     player->playOnAwake = false;
     player->targetTexture = std::make_shared<RenderTexture>(32, 32);
     player->clip = (*w)->resources().Load<VideoClip>("videos/grey");
+    (*w)->Get<VideoSupport>().Wait();  // its file is looked at off the frame
   }
   int Shown() const { return int(player->targetTexture->GetPixel(16, 16) & 0xff); }
   void ExpectPicture(int i) const {

@@ -1,6 +1,8 @@
 #include "platform/media/TexturePreload.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include <SDL_image.h>
 
@@ -14,43 +16,39 @@ bool TexturePreload::threaded() {
 #endif
 }
 
-TexturePreload::TexturePreload(World& world) : world_(world) {
+namespace {
+// Enough to decode the menu's pictures side by side at start-up, and few
+// enough to leave the main thread a core.
+int WorkerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 2 ? int(std::min(cores - 1, 4u)) : 1;
+}
+}  // namespace
+
+TexturePreload::TexturePreload(World& world) : world_(world), workers_(WorkerCount()) {
   // The decoders are set up here, on the main thread, before any worker uses them.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
-TexturePreload::~TexturePreload() {
-  for (auto& [path, p] : pending_)
-    if (p.decoding.valid()) p.decoding.wait();
-  for (auto& decoding : dropped_) decoding.wait();
-}
-
-void TexturePreload::SweepDropped() {
-  std::erase_if(dropped_, [](const std::future<Decoded>& d) {
-    return d.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  });
-}
+// The workers finish what they were given before they go.
+TexturePreload::~TexturePreload() = default;
 
 void TexturePreload::Request(std::string_view path) {
-  SweepDropped();
   if (!threaded() || pending_.count(path)) return;
   const std::filesystem::path file = world_.resources().Locate(Texture::Kind(), path);
   // A render texture is an engine object, not a file to decode; a missing
   // file is left to Load, which logs it.
   if (file.empty() || file.extension() == ".rendertexture") return;
-  try {
-    pending_.emplace(std::string(path), Pending{file, std::async(std::launch::async, [file] {
-                                                   // Decoding reads the file and nothing of the World.
-                                                   Decoded d;
-                                                   d.texture = Texture::Decode(file, d.error);
-                                                   // SDL keeps a failure's message per thread: this
-                                                   // thread's goes with it.
-                                                   SDL_TLSCleanup();
-                                                   return d;
-                                                 })});
-  } catch (const std::system_error&) {
-    // No thread to be had: Load decodes on the spot.
-  }
+  std::future<Decoded> decoding = workers_.Run([file] {
+    // Decoding reads the file and nothing of the World.
+    Decoded d;
+    d.texture = Texture::Decode(file, d.error);
+    // SDL keeps a failure's message per thread: this job's goes with it.
+    SDL_TLSCleanup();
+    return d;
+  });
+  // No thread to be had: Load decodes on the spot.
+  if (decoding.valid()) pending_.emplace(std::string(path), Pending{file, std::move(decoding)});
 }
 
 bool TexturePreload::Ready(std::string_view path) const {
@@ -69,11 +67,8 @@ std::shared_ptr<Texture> TexturePreload::Load(std::string_view path) {
 }
 
 void TexturePreload::Forget(std::string_view path) {
-  const auto it = pending_.find(path);
-  if (it == pending_.end()) return;
-  // A future of std::async waits for its thread when it goes: keep it until done.
-  dropped_.push_back(std::move(it->second.decoding));
-  pending_.erase(it);
+  // Its decoding still runs to its end, and the picture goes with the future.
+  if (const auto it = pending_.find(path); it != pending_.end()) pending_.erase(it);
 }
 
 std::shared_ptr<Texture> TexturePreload::Take(const std::filesystem::path& file) {

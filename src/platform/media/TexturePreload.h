@@ -1,8 +1,9 @@
 #pragma once
 // Pictures decoded ahead of time, off the frame: Request starts decoding the
-// picture file a resource path names on a worker thread; Load, later and on
-// the main thread, puts the decoded picture in the resource cache and hands
-// it back, waiting for the worker if it is not done yet. Only the file's
+// picture file a resource path names on a worker thread (one of a few, made
+// with the first request); Load, later and on the main thread, puts the
+// decoded picture in the resource cache and hands it back, waiting for the
+// worker if it is not done yet. Only the file's
 // decoding runs on the worker; the cache, uploads and everything else of the
 // engine stay on the main thread. Where there are no threads, Request does
 // nothing and Load decodes on the spot, as Resources does.
@@ -16,6 +17,7 @@
 
 #include "platform/core/World.h"
 #include "platform/media/Texture.h"
+#include "platform/media/WorkerThreads.h"
 
 namespace picturn {
 
@@ -48,11 +50,9 @@ class TexturePreload final : public WorldService {
     std::filesystem::path file;
     std::future<Decoded> decoding;
   };
-  void SweepDropped();
-
   World& world_;
-  std::vector<std::future<Decoded>> dropped_;
   std::map<std::string, Pending, std::less<>> pending_;
+  WorkerThreads workers_;  // last: its threads end before the rest goes
 };
 
 }  // namespace picturn

@@ -1,5 +1,6 @@
 #include "platform/media/VideoClip.h"
 
+#include "platform/core/World.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoModule.h"
 
@@ -10,19 +11,32 @@ const AssetKind& VideoClip::Kind() {
       "video clip",
       {".webm", ".mp4", ".ogv"},
       [](World& world, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        // Without the video module (said once in the log) the clip is taken
-        // unseen: its players end at once, and the game plays on without video.
-        const PicturnVideoApi* api = world.Get<VideoSupport>().api();
-        if (!api) return std::make_shared<VideoClip>(file, 0, 0, 0, 0);
-        std::unique_ptr<VideoDecoder> d = VideoDecoder::Open(*api, file, error);
-        if (!d) return nullptr;
-        if (!d->Next(error)) {
-          if (error.empty()) error = "it holds no picture";
-          return nullptr;
-        }
-        return std::make_shared<VideoClip>(file, d->width(), d->height(), d->frameRate(), d->duration());
+        // The video module opens, and the file is looked at, off the frame
+        // where there are threads: a picture set-up does not wait for them.
+        return world.Get<VideoSupport>().Check(file, error);
       }};
   return kind;
 }
+
+VideoClip::VideoClip(std::filesystem::path file) : file_(std::move(file)) {}
+
+VideoClip::VideoClip(std::filesystem::path file, std::unique_ptr<VideoDecoder> decoder) : file_(std::move(file)) {
+  Settle(decoder ? State::Ready : State::Unseen, std::move(decoder));
+}
+
+VideoClip::~VideoClip() = default;
+
+void VideoClip::Settle(State state, std::unique_ptr<VideoDecoder> decoder) {
+  state_ = state;
+  decoder_ = std::move(decoder);
+  if (state_ == State::Ready && decoder_) {
+    width_ = decoder_->width();
+    height_ = decoder_->height();
+    frameRate_ = decoder_->frameRate();
+    length_ = decoder_->duration();
+  }
+}
+
+std::unique_ptr<VideoDecoder> VideoClip::TakeDecoder() { return std::move(decoder_); }
 
 }  // namespace picturn

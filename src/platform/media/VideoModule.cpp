@@ -1,8 +1,12 @@
 #include "platform/media/VideoModule.h"
 
+#include <chrono>
 #include <mutex>
 
 #include <SDL.h>
+
+#include "platform/media/VideoClip.h"
+#include "platform/media/VideoDecoder.h"
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
@@ -83,24 +87,144 @@ const VideoModule& VideoModule::Default() {
   return *defaultModule;
 }
 
-VideoSupport::VideoSupport(World& world) : world_(world) {}
+namespace {
 
-const PicturnVideoApi* VideoSupport::api() {
-  if (!module_) {
-    const std::filesystem::path& given = world_.options().videoModule;
-    if (given.empty()) {
-      module_ = &VideoModule::Default();
-    } else {
-      own_ = VideoModule::Open(given);
-      module_ = own_.get();
+// Runs on a worker thread: reads the file and nothing of the World.
+VideoSupport::Look LookAt(const VideoModule& module, const std::filesystem::path& file) {
+  VideoSupport::Look look;
+  if (!module.api()) {
+    look.unseen = true;
+    return look;
+  }
+  std::unique_ptr<VideoDecoder> decoder = VideoDecoder::Open(*module.api(), file, look.error);
+  if (decoder && !decoder->Next(look.error)) {
+    if (look.error.empty()) look.error = "it holds no picture";
+    decoder.reset();
+  }
+  look.decoder = std::move(decoder);
+  return look;
+}
+
+std::filesystem::file_time_type WriteTime(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::last_write_time(file, ec);
+}
+
+}  // namespace
+
+bool VideoSupport::threaded() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
+VideoSupport::VideoSupport(World& world) : world_(world), worker_(1) {}
+
+// The worker finishes first; the decoders its looks opened close before the
+// module they came from.
+VideoSupport::~VideoSupport() = default;
+
+void VideoSupport::Request() {
+  if (module_.valid()) return;
+  const std::filesystem::path given = world_.options().videoModule;
+  auto open = [given]() -> std::shared_ptr<const VideoModule> {
+    if (given.empty()) return std::shared_ptr<const VideoModule>(&VideoModule::Default(), [](const VideoModule*) {});
+    return VideoModule::Open(given);
+  };
+  // The worker's one thread is made here, before the module's libraries
+  // start loading on it: a thread made meanwhile would wait for them.
+  if (threaded()) {
+    std::future<std::shared_ptr<const VideoModule>> opening = worker_.Run(open);
+    if (opening.valid()) {
+      module_ = opening.share();
+      return;
     }
   }
-  if (!module_->api() && !said_) {
+  // No thread to be had: opened here and now.
+  std::promise<std::shared_ptr<const VideoModule>> now;
+  now.set_value(open());
+  module_ = now.get_future().share();
+}
+
+bool VideoSupport::settled() {
+  if (open_) return true;
+  if (!module_.valid() || module_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  open_ = module_.get();
+  if (!open_->api() && !said_) {
     said_ = true;
     world_.log().Errorf("video: the video module {} cannot be opened ({}); the game plays on without video",
-                        module_->file().string(), module_->problem());
+                        open_->file().string(), open_->problem());
   }
-  return module_->api();
+  return true;
+}
+
+const PicturnVideoApi* VideoSupport::api() { return settled() ? open_->api() : nullptr; }
+
+std::shared_ptr<VideoClip> VideoSupport::Check(const std::filesystem::path& file, std::string& error) {
+  // A file found broken is not looked at again until it changes.
+  if (const auto it = broken_.find(file); it != broken_.end()) {
+    if (it->second.written == WriteTime(file)) {
+      error = it->second.why;
+      return nullptr;
+    }
+    broken_.erase(it);
+  }
+  Request();
+  if (settled() && !open_->api()) return std::make_shared<VideoClip>(file, nullptr);
+  if (threaded()) {
+    // After the module on the same thread, so it is open by then.
+    std::future<Look> look = worker_.Run([module = module_, file] { return LookAt(*module.get(), file); });
+    if (look.valid()) {
+      auto clip = std::make_shared<VideoClip>(file);
+      pending_.push_back(Pending{clip, file, std::move(look)});
+      return clip;
+    }
+  }
+  module_.wait();
+  settled();
+  Look look = LookAt(*open_, file);
+  if (look.unseen) return std::make_shared<VideoClip>(file, nullptr);
+  if (!look.decoder) {
+    broken_[file] = Broken{WriteTime(file), look.error};
+    error = look.error;
+    return nullptr;
+  }
+  return std::make_shared<VideoClip>(file, std::move(look.decoder));
+}
+
+void VideoSupport::Settle(Pending& pending) {
+  Look look = pending.look.get();
+  const std::shared_ptr<VideoClip> clip = pending.clip.lock();
+  if (look.unseen) {
+    if (clip) clip->Settle(VideoClip::State::Unseen, nullptr);
+  } else if (look.decoder) {
+    if (clip) clip->Settle(VideoClip::State::Ready, std::move(look.decoder));
+  } else {
+    broken_[pending.file] = Broken{WriteTime(pending.file), look.error};
+    if (clip) {
+      clip->Settle(VideoClip::State::Broken, nullptr);
+      world_.resources().Reject(*clip, pending.file, look.error);
+    }
+  }
+}
+
+void VideoSupport::Advance() {
+  if (!module_.valid()) return;
+  settled();  // the module's fate is said before any clip's
+  std::erase_if(pending_, [this](Pending& p) {
+    if (p.look.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    Settle(p);
+    return true;
+  });
+}
+
+void VideoSupport::Wait() {
+  if (!module_.valid()) return;
+  module_.wait();
+  for (Pending& p : pending_) p.look.wait();
+  Advance();
 }
 
 }  // namespace picturn

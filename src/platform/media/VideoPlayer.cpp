@@ -34,9 +34,19 @@ VideoPlayer::~VideoPlayer() = default;
 bool VideoPlayer::OpenDecoder() {
   decoder_.reset();
   openClip_ = clip;
-  needsRewind_ = false;
+  needsRewind_ = firstDecoded_ = false;
+  // Unseen (no video module) or broken: said once already, the video is
+  // over before it starts.
+  if (clip->state() != VideoClip::State::Ready) return false;
+  // The decoder that checked the file, its first picture waiting: the
+  // reward's first frame does not open the file again.
+  decoder_ = clip->TakeDecoder();
+  if (decoder_) {
+    firstDecoded_ = true;
+    return true;
+  }
   const PicturnVideoApi* api = gameObject().world().Get<VideoSupport>().api();
-  if (!api) return false;  // said once already: the video is over before it starts
+  if (!api) return false;
   std::string error;
   decoder_ = VideoDecoder::Open(*api, clip->file(), error);
   if (!decoder_) {
@@ -48,9 +58,18 @@ bool VideoPlayer::OpenDecoder() {
 
 void VideoPlayer::Play() {
   if (!clip) return;  // nothing to play, and nothing wrong
-  if (clip != openClip_ || !decoder_) {
-    playing_ = paused_ = false;
-    if (!OpenDecoder()) return;
+  if (clip != openClip_ || (!decoder_ && !waiting_)) {
+    playing_ = paused_ = waiting_ = false;
+    if (clip->checking()) {
+      // Its file is still being looked at (the video module may still be
+      // opening): the video starts once that is done, no frame waits.
+      decoder_.reset();
+      openClip_ = clip;
+      needsRewind_ = firstDecoded_ = false;
+      waiting_ = true;
+    } else if (!OpenDecoder()) {
+      return;
+    }
   }
   if (playing_) return;
   gameObject().world().Get<VideoPlayback>().Add(*this);
@@ -65,8 +84,13 @@ void VideoPlayer::Play() {
     needsRewind_ = false;
   }
   playing_ = true;
+  Restart();
+}
+
+void VideoPlayer::Restart() {
   justStarted_ = true;
-  pending_ = atEnd_ = false;
+  pending_ = firstDecoded_;
+  firstDecoded_ = atEnd_ = false;
   playTime_ = lastTime_ = 0;
   frame_ = -1;
 }
@@ -78,7 +102,7 @@ void VideoPlayer::Pause() {
 }
 
 void VideoPlayer::Stop() {
-  playing_ = paused_ = justStarted_ = false;
+  playing_ = paused_ = justStarted_ = waiting_ = false;
   pending_ = atEnd_ = false;
   playTime_ = lastTime_ = 0;
   frame_ = -1;
@@ -139,7 +163,14 @@ bool VideoPlayer::ShowDue() {
 
 void VideoPlayer::Advance(double dt) {
   if (!playing_) return;
-  if (clip != openClip_ || !decoder_) return Stop();  // a new clip waits for the next Play
+  if (clip != openClip_) return Stop();  // a new clip waits for the next Play
+  if (waiting_) {
+    if (clip->checking()) return;
+    waiting_ = false;
+    if (!OpenDecoder()) return Stop();
+    Restart();
+  }
+  if (!decoder_) return Stop();
   if (justStarted_) justStarted_ = false;
   else playTime_ += dt;
   if (!ShowDue()) return;

@@ -3,7 +3,9 @@
 // game time (a slowed game does not slow the reward video). The picture due
 // at the current time is decoded when the frame's media step runs, so a
 // raw image showing the render texture shows the video. A player without a
-// clip plays nothing. Deactivating its object stops it.
+// clip plays nothing. A player started on a clip still being checked plays
+// (isPlaying) but shows nothing until the check is done; its video then
+// starts from the beginning. Deactivating its object stops it.
 #include <memory>
 #include <string>
 
@@ -49,6 +51,7 @@ class VideoPlayer : public Component {
   void SetPlaying(bool playing);
   void SetFrame(int32_t) {}  // the picture follows the playing time; dumps only read it
   bool OpenDecoder();
+  void Restart();  // from the first picture, on the next Advance
   bool ShowDue();  // false when the video failed and stopped
   void Fail(const std::string& what);
   void Finish();
@@ -59,6 +62,8 @@ class VideoPlayer : public Component {
   bool paused_ = false;
   bool justStarted_ = false;
   bool pending_ = false;  // a decoded picture waits for its time
+  bool firstDecoded_ = false;  // the decoder came from the clip with its first picture decoded
+  bool waiting_ = false;       // started on a clip still being checked
   bool atEnd_ = false;
   bool needsRewind_ = false;
   double playTime_ = 0;

@@ -112,6 +112,15 @@ std::shared_ptr<Asset> Resources::Adopt(const AssetKind& kind, std::string_view 
   return it->second;
 }
 
+void Resources::Reject(const Asset& asset, const std::filesystem::path& file, const std::string& error) {
+  const AssetKind& kind = asset.kind();
+  const auto key = std::make_pair(&kind, asset.path());
+  if (const auto it = cache_.find(key); it != cache_.end() && it->second.get() == &asset) cache_.erase(it);
+  Report(kind, asset.path(),
+         fmt::format("asset \"{}\" ({}): {} does not load: {}", asset.path(), kind.name, file.string(),
+                     error.empty() ? "unknown reason" : error));
+}
+
 void Resources::Unload(std::string_view path) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (it->first.second == path) it = cache_.erase(it);

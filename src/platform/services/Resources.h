@@ -44,6 +44,11 @@ class Resources final : public AssetSource {
   // its path, as if loaded; one already cached there is kept and returned.
   std::shared_ptr<Asset> Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset);
 
+  // An asset handed out before its file could be checked (a video clip is
+  // looked at off the frame) that turns out broken: said as Load would have
+  // said it, once, and out of the cache.
+  void Reject(const Asset& asset, const std::filesystem::path& file, const std::string& error);
+
   void Unload(std::string_view path);
   void UnloadAll() { cache_.clear(); }
   // How many assets the cache holds (a long run watches that it does not grow).

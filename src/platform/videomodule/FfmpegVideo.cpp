@@ -37,9 +37,6 @@ int64_t StartTime(const PicturnVideo& v) {
 }
 
 PicturnVideo* Open(const char* file, PicturnVideoInfo* info, char* error, size_t errorSize) {
-  // What goes wrong reaches the game's error log with the clip's path; FFmpeg's
-  // own console chatter would only repeat it.
-  av_log_set_level(AV_LOG_FATAL);
   auto v = std::make_unique<PicturnVideo>();
   AVFormatContext* raw = nullptr;
   if (const int rc = avformat_open_input(&raw, file, nullptr, nullptr); rc < 0) {
@@ -153,9 +150,18 @@ int Rewind(PicturnVideo* v, char* error, size_t errorSize) {
 
 void Close(PicturnVideo* v) { delete v; }
 
+const PicturnVideoApi* MakeApi() {
+  // What goes wrong reaches the game's error log with the clip's path; FFmpeg's
+  // own console chatter would only repeat it. Set once, here, before any file
+  // opens: files are opened on worker threads as well as the main one.
+  av_log_set_level(AV_LOG_FATAL);
+  static const PicturnVideoApi api{kPicturnVideoApiVersion, sizeof(PicturnVideoApi), Open, Next, Copy, Rewind, Close};
+  return &api;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const PicturnVideoApi* picturn_video_api() {
-  static const PicturnVideoApi api{kPicturnVideoApiVersion, sizeof(PicturnVideoApi), Open, Next, Copy, Rewind, Close};
-  return &api;
+  static const PicturnVideoApi* const api = MakeApi();
+  return api;
 }
