@@ -218,10 +218,14 @@ TEST(AutoplayBrokenContent, EachKindOfMediaBrokenStillPlaysAndLogsEachBadFileOnc
       int lines = 0;
       for (const std::string& line : ErrorLines(run.err)) lines += line.find(quoted) != std::string::npos;
       EXPECT_LE(lines, 1) << path << " logged " << lines << " times:\n" << run.err;
-      if (k.allLoaded) EXPECT_EQ(lines, 1) << path << " is not logged:\n" << run.err;
+      if (k.allLoaded) {
+        EXPECT_EQ(lines, 1) << path << " is not logged:\n" << run.err;
+      }
       logged += lines;
     }
-    if (std::string(k.folder) != "text") EXPECT_GE(logged, 1) << run.err;
+    if (std::string(k.folder) != "text") {
+      EXPECT_GE(logged, 1) << run.err;
+    }
 
     // Still playable: it reached a puzzle and came back to the menu.
     EXPECT_GE(Count(run.out, "puzzle screens opened"), 1) << run.out;

@@ -171,9 +171,13 @@ TEST_F(UiTextTest, ALabelWhoseSizeChangesIsDrawnByTheFontOnlyNowAndThenAndCrispO
   label->color = Color::FromBytes(255, 255, 255);
   const auto bounce = [](float t) {  // the curve of the menu's title
     if (t < 1 / 2.75f) return 7.5625f * t * t;
-    if (t < 2 / 2.75f) return 7.5625f * (t -= 1.5f / 2.75f) * t + 0.75f;
-    if (t < 2.5f / 2.75f) return 7.5625f * (t -= 2.25f / 2.75f) * t + 0.9375f;
-    return 7.5625f * (t -= 2.625f / 2.75f) * t + 0.984375f;
+    const auto arc = [t](float middle, float floor) {
+      const float u = t - middle / 2.75f;
+      return 7.5625f * u * u + floor;
+    };
+    if (t < 2 / 2.75f) return arc(1.5f, 0.75f);
+    if (t < 2.5f / 2.75f) return arc(2.25f, 0.9375f);
+    return arc(2.625f, 0.984375f);
   };
   for (int f = 0; f <= 54; ++f) {
     Scale(0.9f * (0.4f + 0.6f * bounce(std::min(1.0f, f / 54.0f))));

@@ -30,8 +30,11 @@ TEST(WorkerThreads, OneThreadRunsItsJobsInOrderAndFinishesThemBeforeItGoes) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(order[size_t(i)], i);
   const std::thread::id first = ids.front().get();
   EXPECT_NE(first, std::this_thread::get_id());
-  for (auto& id : ids)
-    if (id.valid()) EXPECT_EQ(id.get(), first) << "the same thread, made once";
+  for (auto& id : ids) {
+    if (id.valid()) {
+      EXPECT_EQ(id.get(), first) << "the same thread, made once";
+    }
+  }
 }
 
 }  // namespace
