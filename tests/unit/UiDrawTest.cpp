@@ -227,7 +227,7 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const float a = c.angle * float(M_PI) / 180, cs = std::cos(a), sn = std::sin(a);
-    const auto corners = [&](glm::vec2 mid, glm::vec2 (&out)[4]) {
+    const auto corners = [&](glm::vec2 mid, glm::vec2(&out)[4]) {
       const auto corner = [&](float x, float y) { return mid + glm::vec2(x * cs - y * sn, x * sn + y * cs); };
       out[0] = corner(-32, 24), out[1] = corner(-32, -24), out[2] = corner(32, -24), out[3] = corner(32, 24);
     };
@@ -257,7 +257,7 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
     EXPECT_EQ(cache.copies(), 3);
     // Grown by a twentieth, as in a bounce: the kept look copied at that size,
     // close to the look drawn straight there.
-    const auto grown = [&](glm::vec2 (&out)[4]) {
+    const auto grown = [&](glm::vec2(&out)[4]) {
       const glm::vec2 mid = (out[0] + out[2]) * 0.5f;
       for (glm::vec2& p : out) p = mid + (p - mid) * 1.05f;
     };
@@ -278,6 +278,99 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
     patterned->Apply();
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     EXPECT_EQ(cache.copies(), 4);
+  }
+}
+
+// An upright picture drawn grown or shrunk (the background covering the
+// screen, a puzzle's picture) is kept at its size on screen once drawn so
+// two frames running, and copied after, looking as it does drawn straight;
+// one drawn at its own size, or at a new size every frame, is never kept.
+TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
+  auto patterned = std::make_shared<Texture>(64, 48);
+  const auto paint = [&](uint32_t seed) {
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x)
+        patterned->SetPixel(x, y, 0xFF000000u | uint32_t(y * 5) << 8 | uint32_t(x * 4 + seed) % 256);
+    patterned->Apply();
+  };
+  const auto background = [&] {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        SDL_SetRenderDrawColor(renderer, Uint8(x), Uint8(y * 2), 90, 255);
+        SDL_RenderDrawPoint(renderer, x, y);
+      }
+  };
+  const auto snapshot = [&] {
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const uint8_t*>(surface->pixels);
+    return std::vector<uint8_t>(p, p + size_t(surface->pitch) * kH);
+  };
+  const auto box = [](float x, float y, float w, float h, glm::vec2(&out)[4]) {
+    out[0] = {x, y + h}, out[1] = {x, y}, out[2] = {x + w, y}, out[3] = {x + w, y + h};
+  };
+  struct Case {
+    const char* what;
+    float x, y, w, h;
+    bool opaque;
+    SDL_Color tint;
+    int copies;        // of 3 frames
+    bool cut = false;  // reaches beyond the screen: kept as much as shows
+  };
+  const Case cases[] = {
+      {"shrunk, opaque", 10.4f, 7.7f, 43.3f, 32.6f, true, {255, 255, 255, 255}, 2},
+      {"grown, opaque", 5, 3, 131.5f, 80, true, {255, 255, 255, 255}, 2},
+      {"shrunk, blended", 10, 7, 40, 30, false, {255, 255, 255, 255}, 2},
+      {"tinted, half faded", 10, 7, 40, 30, false, {200, 120, 255, 128}, 2},
+      {"larger than the screen", -30.5f, -20, 220, 130, true, {255, 255, 255, 255}, 2, true},
+      {"at its own size", 10, 7, 64, 48, true, {255, 255, 255, 255}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    paint(0);
+    SDL_Texture* tex = patterned->GetSdlTexture(renderer);
+    PrepareTexture(tex, c.opaque);
+    glm::vec2 at[4];
+    box(c.x, c.y, c.w, c.h, at);
+    background();
+    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
+    const std::vector<uint8_t> straight = snapshot();
+
+    TurnedPictureCache cache;
+    for (int frame = 0; frame < 3; ++frame) {
+      background();
+      cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    }
+    EXPECT_EQ(cache.copies(), c.copies);
+    int worst = 0;
+    const std::vector<uint8_t> copied = snapshot();
+    for (size_t i = 0; i < straight.size(); ++i) worst = std::max(worst, std::abs(int(straight[i]) - int(copied[i])));
+    // Cut to the screen at whole pixels of the picture, one grown three
+    // times may show a fraction of its pixel aside.
+    EXPECT_LE(worst, c.cut ? 8 : 2) << "largest difference in a channel";
+    if (c.copies == 0) continue;
+
+    // Moved by whole pixels: still the kept picture, unless what shows of it changed.
+    box(c.x + 3, c.y + 1, c.w, c.h, at);
+    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    const int copies = c.copies + (c.cut ? 0 : 1);
+    EXPECT_EQ(cache.copies(), copies);
+    // New pixels: drawn straight, showing them.
+    paint(100);
+    tex = patterned->GetSdlTexture(renderer);
+    background();
+    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
+    const std::vector<uint8_t> repainted = snapshot();
+    background();
+    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    EXPECT_EQ(cache.copies(), copies);
+    EXPECT_EQ(snapshot(), repainted);
+    // Growing every frame: drawn straight each time.
+    for (int frame = 0; frame < 5; ++frame) {
+      box(c.x, c.y, c.w + float(frame + 1) * 8, c.h + float(frame + 1) * 6, at);
+      cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    }
+    EXPECT_EQ(cache.copies(), copies);
+    EXPECT_EQ(cache.builds(), 1);
   }
 }
 

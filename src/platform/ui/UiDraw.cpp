@@ -173,11 +173,18 @@ void QuadAroundCentre(const glm::vec2 (&c)[4], float u0, float vTop, float u1, f
   v[4] = {{mid.x, mid.y}, color, {(u0 + u1) * 0.5f, (vTop + vBottom) * 0.5f}};
 }
 
-// An upright, unmirrored rectangle goes to SDL as a copy: the software
-// renderer blits it (the geometry call would fill it pixel by pixel), and an
-// accelerated renderer draws it as one quad either way.
-bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
-                 float vBottom, SDL_Color color) {
+// Where an upright, unmirrored rectangle goes as a copy: the part of the
+// texture and the rectangle on screen, both cut to the output first when the
+// rectangle reaches more than `reach` pixels beyond it. False when it is not
+// such a rectangle (turned, mirrored, or off its texture) and must go as
+// triangles; `shows` false when nothing of it is on screen.
+struct UprightCopy {
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  bool shows = false;
+};
+bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop,
+                     float u1, float vBottom, float reach, UprightCopy& out) {
   if (!texture) return false;
   // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; screen y grows down.
   const auto same = [](float a, float b) { return std::fabs(a - b) <= kAxisTolerance; };
@@ -193,25 +200,56 @@ bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (
   double s0 = double(u0) * tw, t0 = double(vTop) * th, s1 = double(u1) * tw, t1 = double(vBottom) * th;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  if (x0 < -kCopyReach || y0 < -kCopyReach || x1 > w + kCopyReach || y1 > h + kCopyReach) {
+  out.shows = true;
+  if (x0 < -reach || y0 < -reach || x1 > w + reach || y1 > h + reach) {
     // Cut to the output first, taking as much off the texture's rectangle.
     const double cx0 = std::max(x0, 0.0), cy0 = std::max(y0, 0.0), cx1 = std::min(x1, double(w)),
                  cy1 = std::min(y1, double(h));
-    if (!(cx1 > cx0 && cy1 > cy0)) return true;  // nothing of it shows
+    if (!(cx1 > cx0 && cy1 > cy0)) {
+      out.shows = false;  // nothing of it shows
+      return true;
+    }
     const double ks = (s1 - s0) / (x1 - x0), kt = (t1 - t0) / (y1 - y0);
     s0 += (cx0 - x0) * ks, s1 -= (x1 - cx1) * ks, t0 += (cy0 - y0) * kt, t1 -= (y1 - cy1) * kt;
     x0 = cx0, y0 = cy0, x1 = cx1, y1 = cy1;
   }
-  const SDL_Rect src{int(std::lround(s0)), int(std::lround(t0)), std::max(1, int(std::lround(s1 - s0))),
-                     std::max(1, int(std::lround(t1 - t0)))};
+  out.src = {int(std::lround(s0)), int(std::lround(t0)), std::max(1, int(std::lround(s1 - s0))),
+             std::max(1, int(std::lround(t1 - t0)))};
   // A texture rectangle beyond the texture would be cut by SDL and squeezed:
   // leave those to the geometry path.
+  const SDL_Rect& src = out.src;
   if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
-  const SDL_FRect dst{float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+  out.dst = {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+  return true;
+}
+
+// An upright, unmirrored rectangle goes to SDL as a copy: the software
+// renderer blits it (the geometry call would fill it pixel by pixel), and an
+// accelerated renderer draws it as one quad either way.
+bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
+                 float vBottom, SDL_Color color) {
+  UprightCopy copy;
+  if (!FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, kCopyReach, copy)) return false;
+  if (!copy.shows) return true;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyF(renderer, texture, &src, &dst);
+  SDL_RenderCopyF(renderer, texture, &copy.src, &copy.dst);
   return true;
+}
+
+// A texture to keep a look in, in `format` or, when that has no alpha (a
+// window's own format usually has none), its counterpart with alpha: the
+// corners round a turned picture must stay see-through.
+Uint32 KeptFormat(Uint32 format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888: return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_BGR888: return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBX8888: return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRX8888: return SDL_PIXELFORMAT_BGRA8888;
+    default:
+      return SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4 ? format
+                                                                               : Uint32(SDL_PIXELFORMAT_RGBA32);
+  }
 }
 
 }  // namespace
@@ -275,8 +313,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
   }
   MeshBuilder mesh(renderer, texture);
   Polygon quad;
-  for (int i = 0; i < 4; ++i)
-    quad.push_back({v[i].position.x, v[i].position.y, v[i].tex_coord.x, v[i].tex_coord.y});
+  for (int i = 0; i < 4; ++i) quad.push_back({v[i].position.x, v[i].position.y, v[i].tex_coord.x, v[i].tex_coord.y});
   mesh.Add(std::move(quad), color);
   mesh.Draw();
 }
@@ -320,14 +357,52 @@ void TurnedPictureCache::Clear() {
   picture_.reset();
   keptValid_ = false;
   last_.texture = nullptr;
+  uprightValid_ = false;
+  uprightLast_.texture = nullptr;
   pictureW_ = pictureH_ = 0;
+}
+
+bool TurnedPictureCache::Adopt(SDL_Renderer* renderer) {
+  if (owner_ != renderer) {
+    Clear();
+    owner_ = renderer;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    // Kept in the output's own format (with alpha), so that copying it is the
+    // blitter's fast path. A software renderer without a window draws into
+    // the headless output, which is RGBA32.
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 output = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGBA32);
+    format_ = KeptFormat(output == SDL_PIXELFORMAT_UNKNOWN ? Uint32(SDL_PIXELFORMAT_RGBA32) : output);
+  }
+  return software_ && !SDL_GetRenderTarget(renderer);
+}
+
+bool TurnedPictureCache::MakePicture(SDL_Renderer* renderer, int w, int h) {
+  if (picture_ && pictureW_ == w && pictureH_ == h) return true;
+  picture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET, w, h));
+  pictureW_ = pictureH_ = 0;
+  keptValid_ = uprightValid_ = false;
+  if (!picture_) return false;
+  pictureW_ = w, pictureH_ = h;
+  return true;
 }
 
 void TurnedPictureCache::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
                                   const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom,
                                   SDL_Color color) {
-  if (CopyUpright(renderer, texture, c, u0, vTop, u1, vBottom, color)) {
-    if (picture_) Clear();  // upright again: a copy is already the cheapest
+  UprightCopy copy;
+  if (FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, kCopyReach, copy)) {
+    if (!copy.shows) return;
+    // Upright: kept when drawn grown or shrunk (the software renderer scales
+    // a copy pixel by pixel, a plain copy goes row by row), else copied.
+    if (!DrawUpright(renderer, texture, content, c, u0, vTop, u1, vBottom, color)) {
+      if (picture_ && !uprightValid_) Clear();  // upright again: the turned look is no use
+      SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(texture, color.a);
+      SDL_RenderCopyF(renderer, texture, &copy.src, &copy.dst);
+    }
     return;
   }
   for (const glm::vec2& p : c)
@@ -376,20 +451,7 @@ bool TurnedPictureCache::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint
 bool TurnedPictureCache::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
                                  const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
   if (!renderer || !texture || vertices.empty()) return false;
-  if (owner_ != renderer) {
-    Clear();
-    owner_ = renderer;
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-                (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    // Kept in the output's own format, so that copying it is the blitter's
-    // fast path. A software renderer without a window draws into the
-    // headless output, which is RGBA32.
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    format_ = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGBA32);
-    if (format_ == SDL_PIXELFORMAT_UNKNOWN) format_ = SDL_PIXELFORMAT_RGBA32;
-  }
-  if (!software_ || SDL_GetRenderTarget(renderer)) return false;
+  if (!Adopt(renderer)) return false;
   const SDL_Color color = vertices.front().color;
   float x0 = vertices.front().position.x, y0 = vertices.front().position.y, x1 = x0, y1 = y0;
   for (const SDL_Vertex& v : vertices) {
@@ -423,14 +485,9 @@ bool TurnedPictureCache::Build(SDL_Renderer* renderer) {
   const float originX = std::floor(next_.left), originY = std::floor(next_.top);
   const int w = int(std::ceil(next_.right) - originX), h = int(std::ceil(next_.bottom) - originY);
   if (w <= 0 || h <= 0) return false;
-  if (!picture_ || pictureW_ != w || pictureH_ != h) {
-    picture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET, w, h));
-    pictureW_ = pictureH_ = 0;
-    keptValid_ = false;
-    if (!picture_) return false;
-    pictureW_ = w, pictureH_ = h;
-    SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_BLEND);
-  }
+  if (!MakePicture(renderer, w, h)) return false;
+  uprightValid_ = false;
+  SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_BLEND);
   if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {
     Clear();
     return false;
@@ -456,6 +513,65 @@ bool TurnedPictureCache::Build(SDL_Renderer* renderer) {
   SDL_SetRenderTarget(renderer, nullptr);
   kept_ = next_;
   keptValid_ = true;
+  ++builds_;
+  return true;
+}
+
+bool TurnedPictureCache::UprightKey::operator==(const UprightKey& o) const {
+  return content == o.content && texture == o.texture && color.r == o.color.r && color.g == o.color.g &&
+         color.b == o.color.b && color.a == o.color.a && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+         src.h == o.src.h && w == o.w && h == o.h;
+}
+
+bool TurnedPictureCache::DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                                     const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom,
+                                     SDL_Color color) {
+  if (!renderer || !Adopt(renderer)) return false;
+  // Kept as much of it as shows, so that a picture larger than the screen
+  // (a background covering it) costs no more than the screen.
+  UprightCopy copy;
+  if (!FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, 0, copy) || !copy.shows) return false;
+  // The renderer puts a copy at whole pixels, dropping the fractions.
+  UprightKey next{content, texture, color, copy.src, int(copy.dst.w), int(copy.dst.h)};
+  if (next.w <= 0 || next.h <= 0) return false;
+  if (next.w == copy.src.w && next.h == copy.src.h) return false;  // drawn at its size: a copy is the cheapest
+  // A new size is drawn straight the first time and kept once it is drawn
+  // the same way again: a picture that grows every frame is never kept.
+  if (!(uprightValid_ && next == upright_)) {
+    if (!(next == uprightLast_ && BuildUpright(renderer, next))) {
+      uprightLast_ = next;
+      return false;
+    }
+  }
+  uprightLast_ = next;
+  const SDL_Rect dst{int(copy.dst.x), int(copy.dst.y), next.w, next.h};
+  SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+  ++copies_;
+  return true;
+}
+
+bool TurnedPictureCache::BuildUpright(SDL_Renderer* renderer, const UprightKey& key) {
+  if (!MakePicture(renderer, key.w, key.h)) return false;
+  keptValid_ = false;
+  if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {
+    Clear();
+    return false;
+  }
+  // Scaled in as SDL would scale it onto the screen, tint and alpha laid in,
+  // without blending: every pixel of the kept picture is written.
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(key.texture, &blend);
+  SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(key.texture, key.color.r, key.color.g, key.color.b);
+  SDL_SetTextureAlphaMod(key.texture, key.color.a);
+  SDL_RenderCopy(renderer, key.texture, &key.src, nullptr);
+  SDL_SetTextureBlendMode(key.texture, blend);
+  SDL_SetRenderTarget(renderer, nullptr);
+  // An opaque picture shown whole stays a copy without blending.
+  const bool opaque = blend == SDL_BLENDMODE_NONE && key.color.a == 255;
+  SDL_SetTextureBlendMode(picture_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  upright_ = key;
+  uprightValid_ = true;
   ++builds_;
   return true;
 }

@@ -23,10 +23,12 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&co
 void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
 
-// What a turned picture (or a ring band) looked like on screen, kept so that
-// one standing still is drawn again as a plain copy. The software renderer
-// fills a turned triangle pixel by pixel, several times the cost of a copy;
-// the rings and the turned tiles of a puzzle stand still most of the time.
+// What a turned picture (or a ring band), or an upright one drawn grown or
+// shrunk, looked like on screen, kept so that one standing still is drawn
+// again as a plain copy. The software renderer fills a turned triangle pixel
+// by pixel, several times the cost of a copy, and scales a copy pixel by
+// pixel too; the rings and tiles of a puzzle, the background and most
+// pictures stand still most of the time.
 // A picture is kept once it has been drawn the same way two frames running,
 // so one that moves every frame (a ring being dragged) costs nothing extra.
 // Other renderers draw a turned quad as cheaply as an upright one, and for
@@ -43,8 +45,8 @@ class TurnedPictureCache {
   // screen: one that only moves (a screen sliding in) is still the same look,
   // and one grown or shrunk a little (a press, a bounce) is drawn as a copy
   // of it at that size.
-  void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4],
-                float u0, float vTop, float u1, float vBottom, SDL_Color color);
+  void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4], float u0,
+                float vTop, float u1, float vBottom, SDL_Color color);
   void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices);
   // Lets go of the kept picture (its memory), as when the picture is drawn upright.
@@ -80,6 +82,29 @@ class TurnedPictureCache {
   bool MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
                const std::vector<int>& indices);
   bool Build(SDL_Renderer* renderer);
+  // Takes up a renderer; true when looks are kept for what it draws now.
+  bool Adopt(SDL_Renderer* renderer);
+  // `picture_` at this size, made anew when it is not.
+  bool MakePicture(SDL_Renderer* renderer, int w, int h);
+
+  // An upright picture drawn grown or shrunk: what of the texture, and at
+  // which size on screen.
+  struct UprightKey {
+    uint64_t content = 0;
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{};
+    SDL_Rect src{};
+    int w = 0, h = 0;
+    bool operator==(const UprightKey& o) const;
+  };
+  // Draws an upright picture through the kept one; false when the caller
+  // copies it straight.
+  bool DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4],
+                   float u0, float vTop, float u1, float vBottom, SDL_Color color);
+  bool BuildUpright(SDL_Renderer* renderer, const UprightKey& key);
+  UprightKey upright_;      // what `picture_` shows, when uprightValid_
+  UprightKey uprightLast_;  // what was drawn upright last time
+  bool uprightValid_ = false;
 
   Key kept_;  // what `picture_` shows
   Key last_;  // what was drawn last time
