@@ -273,11 +273,21 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
     size_t far = 0;
     for (size_t i = 0; i < grownStraight.size(); ++i) far += std::abs(int(grownStraight[i]) - int(grownCopied[i])) > 40;
     EXPECT_LT(far, grownStraight.size() / 50) << "channels far from the straight drawing";
+    // Held at that size (a pop that ends grown): kept anew there.
+    background();
+    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    EXPECT_EQ(cache.builds(), 2);
+    EXPECT_EQ(cache.copies(), 5);
+    const std::vector<uint8_t> heldCopied = snapshot();
+    worst = 0;
+    for (size_t i = 0; i < grownStraight.size(); ++i)
+      worst = std::max(worst, std::abs(int(grownStraight[i]) - int(heldCopied[i])));
+    EXPECT_LE(worst, 2) << "largest difference in a channel, held grown";
     // Another tint, or new pixels: drawn straight.
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 60});
     patterned->Apply();
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
-    EXPECT_EQ(cache.copies(), 4);
+    EXPECT_EQ(cache.copies(), 5);
   }
 }
 

@@ -39,7 +39,7 @@ void RawImage::Render(RenderContext& context) {
   }
   SDL_Texture* tex = texture->GetSdlTexture(context.renderer);
   if (!tex) return;
-  PrepareTexture(tex);
+  PrepareTexture(tex, texture->opaque() && tint.a >= 1);  // a video's pictures need no blending
   const SDL_Color col = ToSdlColor(tint);
   // SDL repeats nothing by itself: one quad per whole copy of the texture
   // that the rectangle touches, each showing the part of that copy in view.

@@ -423,7 +423,11 @@ bool TurnedPictureCache::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint
                               const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
   if (!MakeKey(renderer, texture, content, vertices, indices)) return false;
   float scale = 1;
-  const bool kept = keptValid_ && next_.MatchesScaled(kept_, scale);
+  bool kept = keptValid_ && next_.MatchesScaled(kept_, scale);
+  // Come to rest at another size (a pop that ends grown, or a look first
+  // kept in the middle of a bounce): kept anew at that size, since a grown
+  // copy costs the software renderer several plain ones.
+  if (kept && scale != 1 && next_.Matches(last_)) kept = false;
   // A new look is drawn straight the first time and kept once it is drawn
   // the same way again: what moves every frame is never kept. One that only
   // slides, grows or shrinks is the kept look copied there at that size.
