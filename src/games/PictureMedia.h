@@ -39,6 +39,7 @@ struct PictureMedia {
   // false when all three are done. Lets a picture be prepared one medium a
   // frame.
   bool LoadOneMore(World& world);
+  bool RestLoaded() const { return videoLoaded && soundLoaded && voiceLoaded; }
   void LoadRest(World& world) {
     while (LoadOneMore(world)) {
     }

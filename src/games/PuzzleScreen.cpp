@@ -135,17 +135,20 @@ void PuzzleScreen::CreatePieces() {
   const PictureMedia previous = std::move(current_);
   current_ = PictureMedia{};
   if (!served) {
+    rewardPending_ = false;
     audioVideo.reset();
     voiceVideo.reset();
     if (player) player->clip.reset();
     Unload(previous);
     return;
   }
-  media.LoadRest(world());
-  audioVideo = media.sound;
-  voiceVideo = media.voice;
-  if (player) player->clip = media.video;
-  else world().log().Errorf("{}: no video player is set; the reward shows no video", Who());
+  // The reward's video, sound and voice are wanted only once the picture is
+  // solved: what was not loaded ahead comes one a frame after this one (see
+  // Update), so that an opening does not wait for them.
+  audioVideo.reset();
+  voiceVideo.reset();
+  if (player) player->clip.reset();
+  rewardPending_ = true;
 
   const std::shared_ptr<Texture>& picture = media.picture;
   const float width = static_cast<float>(picture->width()), height = static_cast<float>(picture->height());
@@ -156,6 +159,7 @@ void PuzzleScreen::CreatePieces() {
   }
   current_ = std::move(media);
   BuildBoard(current_.picture);
+  if (current_.RestLoaded()) TakeReward();
 
   // The last picture's media are done with; the next cycle loads them again.
   Unload(previous);
@@ -248,8 +252,24 @@ void PuzzleScreen::OnDisable() {
   if (!gameObject().activeSelf()) PrepareOpening();
 }
 
+void PuzzleScreen::TakeReward() {
+  current_.LoadRest(world());
+  rewardPending_ = false;
+  audioVideo = current_.sound;
+  voiceVideo = current_.voice;
+  if (VideoPlayer* player = videoPlayer.get()) player->clip = current_.video;
+  else world().log().Errorf("{}: no video player is set; the reward shows no video", Who());
+}
+
 void PuzzleScreen::Update() {
-  if (prepareAhead && current_.number != 0) PrepareNext();
+  if (current_.number == 0) return;
+  // One load a frame: the reward's media first, then the next picture's.
+  if (rewardPending_) {
+    const bool loaded = current_.LoadOneMore(world());
+    if (current_.RestLoaded()) TakeReward();
+    if (loaded) return;
+  }
+  if (prepareAhead) PrepareNext();
 }
 
 // ---- help, reward
@@ -275,6 +295,7 @@ void PuzzleScreen::Play(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void PuzzleScreen::RunCompletion() {
+  if (rewardPending_ && current_.number != 0) TakeReward();  // solved within a few frames of its set-up
   Play(audioFinish.get());
   if (VideoPlayer* player = videoPlayer.get()) player->Play();
   Invoke("ShowVideo", 1.0f);

@@ -34,10 +34,10 @@ class PuzzleScreen : public Component {
  public:
   static constexpr int32_t kCycleLength = 15;
 
-  Ref<GameObject> solution;       // the whole picture, small in a corner; zoomed while help is held
-  std::vector<int32_t> list;      // picture numbers of this cycle still to be served, in order
-  Ref<VideoPlayer> videoPlayer;   // plays the reward video into its render texture
-  Ref<GameObject> rawImageVideo;  // the video surface, shown only during the reward
+  Ref<GameObject> solution;         // the whole picture, small in a corner; zoomed while help is held
+  std::vector<int32_t> list;        // picture numbers of this cycle still to be served, in order
+  Ref<VideoPlayer> videoPlayer;     // plays the reward video into its render texture
+  Ref<GameObject> rawImageVideo;    // the video surface, shown only during the reward
   AssetRef<AudioClip> audioFinish;  // each loads when first played
   AssetRef<AudioClip> audioCorrect;
   std::shared_ptr<AudioClip> audioVideo;  // loaded with each picture
@@ -142,6 +142,9 @@ class PuzzleScreen : public Component {
   void Zoom(bool in);
   // The reward's video sound and spoken line stop with it.
   void StopRewardSounds();
+  // Loads what is left of the reward's media and hands them to the player
+  // and the reward's sounds.
+  void TakeReward();
   std::string Language() const;
 
   int32_t firstPicture_;
@@ -149,7 +152,8 @@ class PuzzleScreen : public Component {
   std::optional<PictureMedia> next_;  // the picture after this one, loaded ahead of its set-up
   std::vector<int32_t> upcoming_;     // the cycle after this one, shuffled ahead; empty until then
   std::set<int32_t> unloadable_;      // pictures found missing or broken: logged once, then skipped
-  bool openingPrepared_ = false;  // the list and next_ are the next opening's
+  bool openingPrepared_ = false;      // the list and next_ are the next opening's
+  bool rewardPending_ = false;        // the reward's media are still being loaded, one a frame
   bool reportedNoPicture_ = false;
   bool reportedNoZoom_ = false;
   int32_t setUpCount_ = 0;

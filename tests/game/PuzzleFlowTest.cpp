@@ -103,6 +103,7 @@ TEST_P(PuzzleFlow, MediaComeByPictureNumberAndTheLanguageChosenOnTheMenuCountsFr
   for (const char* stored : {"en", "es", ""}) {
     auto p = Make(InLanguage(stored));
     p->Open();
+    p->Frames(3);  // the reward's media, one a frame
     PuzzleScreen& flow = p->flow();
     const std::string n = std::to_string(flow.pictureNumber());
     const std::string language = *stored ? stored : "es";
@@ -117,9 +118,11 @@ TEST_P(PuzzleFlow, MediaComeByPictureNumberAndTheLanguageChosenOnTheMenuCountsFr
 
   auto p = Make(InLanguage("en"));
   p->Open();
-  p->Frames(5);  // the next picture is prepared ahead, in English
+  p->Frames(8);  // the next picture is prepared ahead, in English
   p->world().prefs().SetString("language", "es");
   p->flow().PressNextImage();
+  p->Frames(1);  // its voice again, in Spanish
+  ASSERT_NE(p->flow().voiceVideo, nullptr);
   EXPECT_EQ(p->flow().voiceVideo->path(), "videos_voices_es/" + std::to_string(p->flow().pictureNumber()));
 }
 
@@ -290,9 +293,19 @@ TEST_P(PuzzleFlow, AnAbsentSpokenLineOrVideoLeavesTheRewardSilentButItStillShows
   EXPECT_EQ(p->Playing("audios/" + std::to_string(p->flow().pictureNumber())), 1);
 }
 
+// The opening shows the picture at once; the reward's video, sound and voice
+// follow one a frame, and only then is the next picture prepared, one step a
+// frame too.
 TEST_P(PuzzleFlow, TheNextPictureIsPreparedAheadOneStepAFrameAndTheSetUpTakesIt) {
   auto p = Make();
   p->Open();
+  EXPECT_EQ(p->flow().prepared(), nullptr);
+  EXPECT_EQ(p->flow().audioVideo, nullptr) << "the opening does not wait for the reward's media";
+  p->Frames(2);
+  EXPECT_EQ(p->flow().audioVideo, nullptr);
+  p->Frames(1);
+  EXPECT_NE(p->flow().audioVideo, nullptr) << "video, sound and voice in three frames";
+  EXPECT_NE(p->flow().voiceVideo, nullptr);
   EXPECT_EQ(p->flow().prepared(), nullptr);
   p->Frames(1);
   ASSERT_NE(p->flow().prepared(), nullptr);

@@ -47,13 +47,12 @@ TEST(TilePuzzle, A900PixelPictureIsCutIntoNineTilesOf300AndTile20IsItsBottomRigh
 TEST(TilePuzzle, TilesCutAheadAreTheSameAsTilesCutAtTheSetUp) {
   TilePuzzle p(Coded(PictureFile::Coded900));
   p.Open();
-  p.Frames(1);
-  ASSERT_NE(p.puzzle().prepared(), nullptr);
-  for (int i = 0; i < 300 && !p.puzzle().prepared()->boardPrepared; ++i) {
+  const auto prepared = [&] { return p.puzzle().prepared() && p.puzzle().prepared()->boardPrepared; };
+  for (int i = 0; i < 300 && !prepared(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     p.Frames(1);
   }
-  ASSERT_TRUE(p.puzzle().prepared()->boardPrepared);
+  ASSERT_TRUE(prepared());
   p.puzzle().PressNextImage();
   ASSERT_EQ(p.puzzle().listTexture.size(), 9u);
   const Texture& corner = *p.puzzle().listTexture[6];
