@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -41,6 +44,24 @@ void QuietenAlsa() {
 #endif
 }
 
+// Whether ALSA has a device to play on. Without one (and without a sound
+// server, which SDL tries first) SDL falls back to ALSA, which fails to open,
+// and shutting it down to take the silent driver waits up to a tenth of a
+// second for its device-watching thread: a machine without sound goes
+// straight to the silent driver instead.
+bool AlsaHasPlaybackDevice() {
+#ifdef __EMSCRIPTEN__
+  return true;  // a web page's sound is the browser's
+#else
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') return true;
+  }
+  return false;
+#endif
+}
+
 bool OpenMixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, AudioDevice::kBufferSamples) != 0) {
@@ -64,11 +85,23 @@ std::shared_ptr<MixerSession> MixerSession::Acquire(Log& log, bool simulated) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     dummy = true;
   }
+  bool withoutDevice = false;
   if (!dummy) {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // a simulated session earlier in the process chose the dummy driver
     QuietenAlsa();
+    const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);  // the player's own choice comes first
+    if (!(chosen && *chosen) && !AlsaHasPlaybackDevice()) {
+      SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio,pipewire,dummy");
+      withoutDevice = true;
+    }
   }
-  if (!OpenMixer()) {
+  const bool opened = OpenMixer();
+  if (opened && withoutDevice && SDL_GetCurrentAudioDriver() &&
+      std::string_view(SDL_GetCurrentAudioDriver()) == "dummy") {
+    dummy = true;
+    log.Warningf("audio: no sound card (no sound server and no device to play on); the game runs silent");
+  }
+  if (!opened) {
     if (dummy) {
       log.Errorf("audio: the mixer does not open even on the dummy driver: {}", Mix_GetError());
       return nullptr;
