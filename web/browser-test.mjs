@@ -100,6 +100,15 @@ async function waitActive(page, objectPath, timeout = 10000) {
   }
 }
 
+// A puzzle screen slides in from the side: a tap on it waits until it stands
+// where it belongs, or a finger would land where a tile has not yet arrived.
+async function waitInPlace(page, objectPath) {
+  return waitDump(page, objectPath, (d) => {
+    const box = d.transform && d.transform.screenRect;
+    return Array.isArray(box) && Math.abs(box[0]) < 0.5;
+  });
+}
+
 // Where an element is on the page, in CSS pixels: its screen rectangle from
 // the dump is in the canvas's own pixels (x right, y down), scaled to the
 // canvas's box on the page.
@@ -436,6 +445,7 @@ try {
   check(await waitActive(page, 'Canvas/Menu'), 'the ring puzzle\'s back button returns to the menu');
   await tap(page, 'Canvas/Menu/ButtonTiles');
   check(await waitActive(page, 'Canvas/SquarePuzzle'), 'the tile puzzle opens again');
+  check(await waitInPlace(page, 'Canvas/SquarePuzzle'), 'the tile puzzle slides into place');
   if (await solveTiles(page, figures)) {
     await page.screenshot({ path: path.join(shots, 'reward.png') });
     await tap(page, 'Canvas/SquarePuzzle/Next');
