@@ -55,6 +55,20 @@ struct UiDrawTest : ::testing::Test {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
   }
+  // A background whose every pixel differs, for comparing drawings over it.
+  void PaintBackground() {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        SDL_SetRenderDrawColor(renderer, Uint8(x), Uint8(y * 2), 90, 255);
+        SDL_RenderDrawPoint(renderer, x, y);
+      }
+  }
+  // Every byte of the output as it stands.
+  std::vector<uint8_t> Snapshot() {
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const uint8_t*>(surface->pixels);
+    return std::vector<uint8_t>(p, p + size_t(surface->pitch) * kH);
+  }
   // The pixel at (x, y) as 0xRRGGBB.
   uint32_t Pixel(int x, int y) {
     SDL_RenderFlush(renderer);
@@ -202,18 +216,8 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
       patterned->SetPixel(x, y, (x < 32 ? 0xFF000000u : 0x80000000u) | uint32_t(y * 5) << 8 | uint32_t(x * 4));
   patterned->Apply();
   SDL_Texture* tex = patterned->GetSdlTexture(renderer);
-  const auto background = [&] {
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        SDL_SetRenderDrawColor(renderer, Uint8(x), Uint8(y * 2), 90, 255);
-        SDL_RenderDrawPoint(renderer, x, y);
-      }
-  };
-  const auto snapshot = [&] {
-    SDL_RenderFlush(renderer);
-    const auto* p = static_cast<const uint8_t*>(surface->pixels);
-    return std::vector<uint8_t>(p, p + size_t(surface->pitch) * kH);
-  };
+  const auto background = [&] { PaintBackground(); };
+  const auto snapshot = [&] { return Snapshot(); };
   struct Case {
     const char* what;
     float angle;
@@ -303,18 +307,8 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
         patterned->SetPixel(x, y, 0xFF000000u | uint32_t(y * 5) << 8 | uint32_t(x * 4 + seed) % 256);
     patterned->Apply();
   };
-  const auto background = [&] {
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        SDL_SetRenderDrawColor(renderer, Uint8(x), Uint8(y * 2), 90, 255);
-        SDL_RenderDrawPoint(renderer, x, y);
-      }
-  };
-  const auto snapshot = [&] {
-    SDL_RenderFlush(renderer);
-    const auto* p = static_cast<const uint8_t*>(surface->pixels);
-    return std::vector<uint8_t>(p, p + size_t(surface->pitch) * kH);
-  };
+  const auto background = [&] { PaintBackground(); };
+  const auto snapshot = [&] { return Snapshot(); };
   const auto box = [](float x, float y, float w, float h, glm::vec2(&out)[4]) {
     out[0] = {x, y + h}, out[1] = {x, y}, out[2] = {x + w, y}, out[3] = {x + w, y + h};
   };
