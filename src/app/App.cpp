@@ -12,8 +12,8 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "app/AdCommands.h"
 #include "app/Autoplay.h"
@@ -164,14 +164,11 @@ std::string HeadlessHint(const char* program) {
          " --headless --frames 600 --screenshot last.png\n";
 }
 
-// Starts decoding, off the main thread, every picture the scene file names
-// (a string that is a resource path inside a folder); the paths requested.
-std::vector<std::string> DecodePicturesAhead(World& world, const fs::path& scene) {
+// Starts decoding, off the main thread, every picture the scene names (a
+// string that is a resource path inside a folder); the paths requested.
+std::vector<std::string> DecodePicturesAhead(World& world, const nlohmann::json& doc) {
   std::vector<std::string> requested;
-  if (!TexturePreload::threaded()) return requested;
-  std::string text, error;
-  if (!ReadWhole(scene, text, error)) return requested;  // LoadScene says why
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!TexturePreload::threaded() || doc.is_discarded()) return requested;
   std::set<std::string> strings;
   std::vector<const nlohmann::json*> stack{&doc};
   while (!stack.empty()) {
@@ -324,7 +321,12 @@ int RunApp(int argc, char** argv) {
     // the loading takes each one as it comes to it. Not before the backend:
     // SDL setting itself up while those threads decode left, now and then,
     // every Ogg clip of the run undecodable ("Unrecognized audio format").
-    const std::vector<std::string> decodingAhead = DecodePicturesAhead(world, scene);
+    // The scene file is read and parsed once, for the pictures to decode and
+    // for the loading; one that cannot be is left to LoadScene to report.
+    nlohmann::json sceneDoc = nlohmann::json::value_t::discarded;
+    if (std::string text, unread; ReadWhole(scene, text, unread))
+      sceneDoc = nlohmann::json::parse(text, nullptr, false);
+    const std::vector<std::string> decodingAhead = DecodePicturesAhead(world, sceneDoc);
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
     if (o.headless) {
@@ -332,7 +334,9 @@ int RunApp(int argc, char** argv) {
           [&world](std::string_view url) { world.log().Debugf("OpenURL {} (headless: nothing opened)", url); });
     }
 
-    const SceneLoadResult loaded = LoadScene(world, scene);
+    const SceneLoadResult loaded =
+        sceneDoc.is_discarded() ? LoadScene(world, scene) : LoadSceneFromJson(world, sceneDoc, scene.string());
+    sceneDoc = nullptr;  // its memory back before the first frame
     for (const std::string& path : decodingAhead) world.Get<TexturePreload>().Forget(path);  // not taken
     if (!loaded) {
       for (const std::string& e : loaded.errors) std::cerr << e << "\n";

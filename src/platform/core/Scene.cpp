@@ -117,6 +117,11 @@ SceneLoadResult LoadSceneFromText(World& world, std::string_view text, const std
     result.errors.push_back(fileName + ": not JSON: " + e.what());
     return result;
   }
+  return LoadSceneFromJson(world, doc, fileName);
+}
+
+SceneLoadResult LoadSceneFromJson(World& world, const Json& doc, const std::string& fileName) {
+  SceneLoadResult result;
   Loader loader(world);
   loader.ctx.file = fileName;
   loader.ctx.findObject = [&loader](std::string_view path) { return loader.FindInScene(path); };
@@ -126,7 +131,7 @@ SceneLoadResult LoadSceneFromText(World& world, std::string_view text, const std
   } else {
     for (const auto& [key, value] : doc.items())
       if (key != "objects" && key != "name") loader.ctx.Error("/" + key, "a scene has only name and objects");
-    const Json& objects = doc["objects"];
+    const Json& objects = doc.at("objects");
     for (size_t i = 0; i < objects.size(); ++i) loader.LoadObject(objects[i], nullptr, "/objects/" + std::to_string(i));
     loader.ctx.RunDeferred();
   }

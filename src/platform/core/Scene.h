@@ -25,6 +25,8 @@ struct [[nodiscard]] SceneLoadResult {
 // every component in file order, then activation steps for the active ones.
 SceneLoadResult LoadScene(World& world, const std::filesystem::path& file);
 SceneLoadResult LoadSceneFromText(World& world, std::string_view text, const std::string& fileName);
+// The same from a document already parsed (a caller that looked into it first).
+SceneLoadResult LoadSceneFromJson(World& world, const nlohmann::json& doc, const std::string& fileName);
 
 // One object as JSON: name, active flags, transform (with its world angle and,
 // for UI elements, the rectangle), every component's reflected fields.
