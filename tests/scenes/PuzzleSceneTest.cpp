@@ -234,7 +234,7 @@ TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
                                   "/Solution Transform.localScale.0 == 0.3\n"
                                   "pointer down " +
                                   p +
-                                  "/Help -110 -110\n"  // the middle of a button hung from its top-right corner
+                                  "/Help 0 0\n"  // the middle of the button, which turns and squashes about it
                                   "wait 0.5\n"
                                   "expect " +
                                   p +
