@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <SDL.h>
+
 namespace picturn {
 
 WorkerThreads::~WorkerThreads() {
@@ -16,6 +18,12 @@ WorkerThreads::~WorkerThreads() {
 bool WorkerThreads::Post(std::function<void()> job) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (threads_.empty()) {
+    // SDL finds out what the processor can do the first time it is asked,
+    // and a thread asking while another is finding out is told it can do
+    // nothing: a sound decoded at start-up beside the pictures was then
+    // refused now and then ("Unrecognized audio format"). It is asked here,
+    // before any thread exists.
+    SDL_SIMDGetAlignment();
     try {
       for (int i = 0; i < count_; ++i) threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
