@@ -32,7 +32,10 @@ class Game {
  public:
   explicit Game(const char* screen) {
     std::string error;
-    backend_ = HeadlessBackend::Create({1280, 720, false}, error);
+    BackendOptions options;
+    options.width = 1280;
+    options.height = 720;
+    backend_ = HeadlessBackend::Create(options, error);
     WorldOptions o;
     o.assetsRoot = kAssets / "resources";
     o.logToConsole = false;

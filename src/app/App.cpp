@@ -304,6 +304,16 @@ int RunApp(int argc, char** argv) {
       SDL_Quit();
       return 2;
     };
+    // The scene file is read and parsed once, for the pictures to decode and
+    // for the loading; one that cannot be is left to LoadScene to report.
+    nlohmann::json sceneDoc = nlohmann::json::value_t::discarded;
+    if (std::string text, unread; ReadWhole(scene, text, unread))
+      sceneDoc = nlohmann::json::parse(text, nullptr, false);
+    // The scene's pictures decode on worker threads while the renderer starts
+    // and the scene loads; the loading takes each one as it comes to it. Not
+    // before SDL's video is set up, which those threads' pictures use.
+    std::vector<std::string> decodingAhead;
+    bo.videoReady = [&] { decodingAhead = DecodePicturesAhead(world, sceneDoc); };
     if (o.headless) {
       backend = HeadlessBackend::Create(bo, error);
     } else {
@@ -317,16 +327,6 @@ int RunApp(int argc, char** argv) {
       std::cerr << "picturn: the headless backend cannot start: " << error << "\n";
       return stopEarly();
     }
-    // The scene's pictures decode on worker threads while the scene loads;
-    // the loading takes each one as it comes to it. Not before the backend:
-    // SDL setting itself up while those threads decode left, now and then,
-    // every Ogg clip of the run undecodable ("Unrecognized audio format").
-    // The scene file is read and parsed once, for the pictures to decode and
-    // for the loading; one that cannot be is left to LoadScene to report.
-    nlohmann::json sceneDoc = nlohmann::json::value_t::discarded;
-    if (std::string text, unread; ReadWhole(scene, text, unread))
-      sceneDoc = nlohmann::json::parse(text, nullptr, false);
-    const std::vector<std::string> decodingAhead = DecodePicturesAhead(world, sceneDoc);
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
     if (o.headless) {

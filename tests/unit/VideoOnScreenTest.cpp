@@ -19,7 +19,10 @@ namespace {
 
 TEST(VideoOnScreen, APlayingVideoShowsThroughARawImageAndAScreenshotSeesIt) {
   std::string error;
-  auto backend = HeadlessBackend::Create({320, 320, false}, error);
+  BackendOptions options;
+  options.width = 320;
+  options.height = 320;
+  auto backend = HeadlessBackend::Create(options, error);
   ASSERT_TRUE(backend) << error;
   World world(TestOptions());
   const SceneLoadResult scene = LoadSceneFromText(world, R"({"objects": [

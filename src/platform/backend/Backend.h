@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <SDL.h>
@@ -12,6 +13,11 @@ struct BackendOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  // Called once SDL's video is set up and the window (if any) is open, before
+  // the renderer: an accelerated one takes a good while to start, and work
+  // that only needs SDL set up (decoding pictures on other threads) can run
+  // beside it. Not called when the backend cannot start that far.
+  std::function<void()> videoReady;
 };
 
 // Where frames come from and go to: a real window, or memory in headless runs.

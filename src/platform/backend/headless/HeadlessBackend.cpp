@@ -28,6 +28,7 @@ std::unique_ptr<HeadlessBackend> HeadlessBackend::Create(const BackendOptions& o
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+  if (options.videoReady) options.videoReady();  // the software renderer starts at once
   return b;
 }
 
