@@ -28,6 +28,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/media/TexturePreload.h"
+#include "platform/ui/Fonts.h"
 
 #ifndef PICTURN_VERSION
 #define PICTURN_VERSION "dev"
@@ -313,7 +314,10 @@ int RunApp(int argc, char** argv) {
     // and the scene loads; the loading takes each one as it comes to it. Not
     // before SDL's video is set up, which those threads' pictures use.
     std::vector<std::string> decodingAhead;
-    bo.videoReady = [&] { decodingAhead = DecodePicturesAhead(world, sceneDoc); };
+    bo.videoReady = [&] {
+      decodingAhead = DecodePicturesAhead(world, sceneDoc);
+      Fonts::ReadSystemFontsAhead();
+    };
     if (o.headless) {
       backend = HeadlessBackend::Create(bo, error);
     } else {

@@ -2,6 +2,10 @@
 
 #include <strings.h>
 
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 #ifdef __EMSCRIPTEN__
 #include <sys/stat.h>
 #else
@@ -66,9 +70,26 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) 
   return true;
 }
 #else
+// The reading of the font configuration started ahead, joined at the first
+// lookup or, at the latest, when the program ends.
+struct ReadingAhead {
+  std::mutex mutex;
+  std::thread thread;
+  void Wait() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (thread.joinable()) thread.join();
+  }
+  ~ReadingAhead() { Wait(); }
+};
+ReadingAhead& Ahead() {
+  static ReadingAhead ahead;
+  return ahead;
+}
+
 // fontconfig always answers with some font: the answer is the family asked
 // for only if the match says so.
 bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) {
+  Ahead().Wait();
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -102,6 +123,19 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) 
 #endif
 
 }  // namespace
+
+void Fonts::ReadSystemFontsAhead() {
+#ifndef __EMSCRIPTEN__
+  ReadingAhead& ahead = Ahead();
+  std::lock_guard<std::mutex> lock(ahead.mutex);
+  if (ahead.thread.joinable()) return;
+  try {
+    ahead.thread = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first lookup reads it.
+  }
+#endif
+}
 
 const Fonts::Face* Fonts::FindFace(const std::string& family, bool bold, bool italic) {
   const auto key = std::make_tuple(family, bold, italic);

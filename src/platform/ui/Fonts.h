@@ -26,6 +26,11 @@ class Fonts final : public WorldService {
   // The font of that family, style and pixel size; null when no font at all can be opened.
   TTF_Font* Get(const std::string& family, bool bold, bool italic, int pixelSize);
 
+  // Starts reading the system's font configuration on a thread of its own
+  // (a few milliseconds of start-up), so that the first label does not wait
+  // for it; the first lookup waits for that reading to end. Optional.
+  static void ReadSystemFontsAhead();
+
  private:
   struct Face {
     std::string file;
