@@ -21,8 +21,8 @@ void KeepProportions::Awake() {
     return;
   }
   if (!(proportion > 0)) {
-    world().log().Errorf("KeepProportions on {}: a proportion of {} (width over height) is kept at 16:9", gameObject().Path(),
-                         proportion);
+    world().log().Errorf("KeepProportions on {}: a proportion of {} (width over height) is kept at 16:9",
+                         gameObject().Path(), proportion);
     proportion = 16.0f / 9.0f;
   }
   Fit();

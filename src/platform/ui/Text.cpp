@@ -133,7 +133,8 @@ constexpr float kMotionStepsPerOctave = 4;
 void SnapToPixels(glm::vec2 (&c)[4], int width, int height) {
   const auto same = [](float a, float b) { return std::fabs(a - b) <= 0.5f; };
   if (!(same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) && same(c[0].y, c[3].y))) return;
-  if (!(same(c[2].x - c[1].x, float(width)) && same(c[0].y - c[1].y, float(height)))) return;  // turned a half, or mirrored
+  if (!(same(c[2].x - c[1].x, float(width)) && same(c[0].y - c[1].y, float(height))))
+    return;  // turned a half, or mirrored
   const float x = std::floor(c[1].x), y = std::floor(c[1].y);
   if (!std::isfinite(x) || !std::isfinite(y)) return;
   c[0] = {x, y + float(height)};
@@ -147,8 +148,8 @@ void SnapToPixels(glm::vec2 (&c)[4], int width, int height) {
 float Text::MotionStepAbove(float pixelsPerUnit) {
   if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) return pixelsPerUnit;
   // A hair below a step counts as on it, so that rounding never skips a step.
-  const float step = std::exp2(std::ceil(std::log2(pixelsPerUnit) * kMotionStepsPerOctave - 1e-3f) /
-                               kMotionStepsPerOctave);
+  const float step =
+      std::exp2(std::ceil(std::log2(pixelsPerUnit) * kMotionStepsPerOctave - 1e-3f) / kMotionStepsPerOctave);
   return std::max(step, pixelsPerUnit);
 }
 
@@ -173,8 +174,8 @@ bool Text::Draw(SDL_Renderer* renderer, float pixelsPerUnit) {
     runs.back().text = shape_.text;
   }
   Fonts& fonts = world().Get<Fonts>();
-  const std::vector<Line> lines = LayOut(runs, fonts, shape_.fontFamily, pixelsPerUnit, shape_.fontSize, shape_.color,
-                                         maxWidth);
+  const std::vector<Line> lines =
+      LayOut(runs, fonts, shape_.fontFamily, pixelsPerUnit, shape_.fontSize, shape_.color, maxWidth);
   int w = 0, h = 0;
   for (const Line& l : lines) {
     w = std::max(w, l.width);
@@ -211,8 +212,8 @@ SDL_Texture* Text::Faded(SDL_Renderer* renderer, SDL_Color over) {
   const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
   if (faded_ && same(over, fadedFor_)) return faded_.get();
   if (!faded_) {
-    faded_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels_->w,
-                                   pixels_->h));
+    faded_.reset(
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels_->w, pixels_->h));
     if (!faded_) return nullptr;
   }
   void* out = nullptr;
@@ -224,7 +225,8 @@ SDL_Texture* Text::Faded(SDL_Renderer* renderer, SDL_Color over) {
   // As SDL's own blit lays a fade and a tint on each pixel, whole numbers cut down.
   const uint32_t mr = over.r, mg = over.g, mb = over.b, ma = over.a;
   for (int y = 0; y < pixels_->h; ++y) {
-    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
+    const auto* from =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
     auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
     for (int x = 0; x < pixels_->w; ++x) {
       const uint32_t p = from[x];
