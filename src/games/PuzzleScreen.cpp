@@ -134,21 +134,17 @@ void PuzzleScreen::CreatePieces() {
   ClearBoard();
   const PictureMedia previous = std::move(current_);
   current_ = PictureMedia{};
-  if (!served) {
-    rewardPending_ = false;
-    audioVideo.reset();
-    voiceVideo.reset();
-    if (player) player->clip.reset();
-    Unload(previous);
-    return;
-  }
   // The reward's video, sound and voice are wanted only once the picture is
   // solved: what was not loaded ahead comes one a frame after this one (see
   // Update), so that an opening does not wait for them.
   audioVideo.reset();
   voiceVideo.reset();
   if (player) player->clip.reset();
-  rewardPending_ = true;
+  rewardPending_ = served;
+  if (!served) {
+    Unload(previous);
+    return;
+  }
 
   const std::shared_ptr<Texture>& picture = media.picture;
   const float width = static_cast<float>(picture->width()), height = static_cast<float>(picture->height());
@@ -295,7 +291,7 @@ void PuzzleScreen::Play(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void PuzzleScreen::RunCompletion() {
-  if (rewardPending_ && current_.number != 0) TakeReward();  // solved within a few frames of its set-up
+  if (rewardPending_) TakeReward();  // solved within a few frames of its set-up
   Play(audioFinish.get());
   if (VideoPlayer* player = videoPlayer.get()) player->Play();
   Invoke("ShowVideo", 1.0f);

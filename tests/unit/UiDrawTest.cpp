@@ -69,6 +69,23 @@ struct UiDrawTest : ::testing::Test {
     const auto* p = static_cast<const uint8_t*>(surface->pixels);
     return std::vector<uint8_t>(p, p + size_t(surface->pitch) * kH);
   }
+  // The output after `frames` frames, each the background and then the
+  // picture drawn upright or turned at `at`: straight, or through `look`.
+  std::vector<uint8_t> Drawn(SDL_Texture* tex, const glm::vec2 (&at)[4], SDL_Color tint, KeptLook* look = nullptr,
+                             uint64_t content = 0, int frames = 1) {
+    for (int frame = 0; frame < frames; ++frame) {
+      PaintBackground();
+      if (look) look->DrawQuad(renderer, tex, content, at, 0, 0, 1, 1, tint);
+      else DrawQuad(renderer, tex, at, 0, 0, 1, 1, tint);
+    }
+    return Snapshot();
+  }
+  // The largest difference between two outputs in any channel.
+  static int WorstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return worst;
+  }
   // The pixel at (x, y) as 0xRRGGBB.
   uint32_t Pixel(int x, int y) {
     SDL_RenderFlush(renderer);
@@ -186,7 +203,7 @@ TEST_F(UiDrawTest, QuarterTurnsShowEachQuarterWhereTheTurnTakesIt) {
       return glm::vec2(80, 45) + p;
     };
     const glm::vec2 corners[4] = {turn({-20, 20}), turn({-20, -20}), turn({20, -20}), turn({20, 20})};
-    TurnedPictureCache cache;
+    KeptLook cache;
     for (int way = 0; way < 2; ++way) {
       SCOPED_TRACE(std::to_string(turns) + (way ? " quarter turns, through the cache" : " quarter turns, straight"));
       for (int frame = 0; frame < (way ? 3 : 1); ++frame) {
@@ -208,7 +225,7 @@ TEST_F(UiDrawTest, QuarterTurnsShowEachQuarterWhereTheTurnTakesIt) {
 // the first frame straight, the second kept, the third a copy of the kept
 // look; one that only slides or grows a little is copied, not kept again, and
 // one that changes shape or tint is drawn straight again.
-TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
+TEST_F(UiDrawTest, KeptTurnedLookLooksAsDrawnStraight) {
   // A picture whose every pixel differs, half of it see-through.
   auto patterned = std::make_shared<Texture>(64, 48);
   for (int y = 0; y < 48; ++y)
@@ -216,8 +233,6 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
       patterned->SetPixel(x, y, (x < 32 ? 0xFF000000u : 0x80000000u) | uint32_t(y * 5) << 8 | uint32_t(x * 4));
   patterned->Apply();
   SDL_Texture* tex = patterned->GetSdlTexture(renderer);
-  const auto background = [&] { PaintBackground(); };
-  const auto snapshot = [&] { return Snapshot(); };
   struct Case {
     const char* what;
     float angle;
@@ -237,25 +252,16 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
     };
     glm::vec2 at[4];
     corners({70.3f, 44.6f}, at);
-    background();
-    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
-    const std::vector<uint8_t> straight = snapshot();
-
-    TurnedPictureCache cache;
-    for (int frame = 0; frame < 3; ++frame) {
-      background();
-      cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
-    }
-    const std::vector<uint8_t> copied = snapshot();
+    const std::vector<uint8_t> straight = Drawn(tex, at, c.tint);
+    KeptLook cache;
+    const std::vector<uint8_t> copied = Drawn(tex, at, c.tint, &cache, patterned->contentStamp(), 3);
     EXPECT_EQ(cache.builds(), 1);
     EXPECT_EQ(cache.copies(), 2);
-    int worst = 0;
-    for (size_t i = 0; i < straight.size(); ++i) worst = std::max(worst, std::abs(int(straight[i]) - int(copied[i])));
-    EXPECT_LE(worst, 2) << "largest difference in a channel";
+    EXPECT_LE(WorstDifference(straight, copied), 2) << "largest difference in a channel";
 
     // Sliding by whole pixels and a fraction: the kept look is copied.
     corners({81.55f, 40.1f}, at);
-    background();
+    PaintBackground();
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     EXPECT_EQ(cache.builds(), 1);
     EXPECT_EQ(cache.copies(), 3);
@@ -266,27 +272,18 @@ TEST_F(UiDrawTest, TurnedPictureCacheLooksAsDrawnStraight) {
       for (glm::vec2& p : out) p = mid + (p - mid) * 1.05f;
     };
     grown(at);
-    background();
-    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
-    const std::vector<uint8_t> grownStraight = snapshot();
-    background();
-    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
-    const std::vector<uint8_t> grownCopied = snapshot();
+    const std::vector<uint8_t> grownStraight = Drawn(tex, at, c.tint);
+    const std::vector<uint8_t> grownCopied = Drawn(tex, at, c.tint, &cache, patterned->contentStamp());
     EXPECT_EQ(cache.builds(), 1);
     EXPECT_EQ(cache.copies(), 4);
     size_t far = 0;
     for (size_t i = 0; i < grownStraight.size(); ++i) far += std::abs(int(grownStraight[i]) - int(grownCopied[i])) > 40;
     EXPECT_LT(far, grownStraight.size() / 50) << "channels far from the straight drawing";
     // Held at that size (a pop that ends grown): kept anew there.
-    background();
-    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    const std::vector<uint8_t> heldCopied = Drawn(tex, at, c.tint, &cache, patterned->contentStamp());
     EXPECT_EQ(cache.builds(), 2);
     EXPECT_EQ(cache.copies(), 5);
-    const std::vector<uint8_t> heldCopied = snapshot();
-    worst = 0;
-    for (size_t i = 0; i < grownStraight.size(); ++i)
-      worst = std::max(worst, std::abs(int(grownStraight[i]) - int(heldCopied[i])));
-    EXPECT_LE(worst, 2) << "largest difference in a channel, held grown";
+    EXPECT_LE(WorstDifference(grownStraight, heldCopied), 2) << "largest difference in a channel, held grown";
     // Another tint, or new pixels: drawn straight.
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 60});
     patterned->Apply();
@@ -307,8 +304,6 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
         patterned->SetPixel(x, y, 0xFF000000u | uint32_t(y * 5) << 8 | uint32_t(x * 4 + seed) % 256);
     patterned->Apply();
   };
-  const auto background = [&] { PaintBackground(); };
-  const auto snapshot = [&] { return Snapshot(); };
   const auto box = [](float x, float y, float w, float h, glm::vec2(&out)[4]) {
     out[0] = {x, y + h}, out[1] = {x, y}, out[2] = {x + w, y}, out[3] = {x + w, y + h};
   };
@@ -335,22 +330,13 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
     PrepareTexture(tex, c.opaque);
     glm::vec2 at[4];
     box(c.x, c.y, c.w, c.h, at);
-    background();
-    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
-    const std::vector<uint8_t> straight = snapshot();
-
-    TurnedPictureCache cache;
-    for (int frame = 0; frame < 3; ++frame) {
-      background();
-      cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
-    }
+    const std::vector<uint8_t> straight = Drawn(tex, at, c.tint);
+    KeptLook cache;
+    const std::vector<uint8_t> copied = Drawn(tex, at, c.tint, &cache, patterned->contentStamp(), 3);
     EXPECT_EQ(cache.copies(), c.copies);
-    int worst = 0;
-    const std::vector<uint8_t> copied = snapshot();
-    for (size_t i = 0; i < straight.size(); ++i) worst = std::max(worst, std::abs(int(straight[i]) - int(copied[i])));
     // Cut to the screen at whole pixels of the picture, one grown three
     // times may show a fraction of its pixel aside.
-    EXPECT_LE(worst, c.cut ? 8 : 2) << "largest difference in a channel";
+    EXPECT_LE(WorstDifference(straight, copied), c.cut ? 8 : 2) << "largest difference in a channel";
     if (c.copies == 0) continue;
 
     // Moved by whole pixels: still the kept picture, unless what shows of it changed.
@@ -361,13 +347,9 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
     // New pixels: drawn straight, showing them.
     paint(100);
     tex = patterned->GetSdlTexture(renderer);
-    background();
-    DrawQuad(renderer, tex, at, 0, 0, 1, 1, c.tint);
-    const std::vector<uint8_t> repainted = snapshot();
-    background();
-    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    const std::vector<uint8_t> repainted = Drawn(tex, at, c.tint);
+    EXPECT_EQ(Drawn(tex, at, c.tint, &cache, patterned->contentStamp()), repainted);
     EXPECT_EQ(cache.copies(), copies);
-    EXPECT_EQ(snapshot(), repainted);
     // Growing every frame: drawn straight each time.
     for (int frame = 0; frame < 5; ++frame) {
       box(c.x, c.y, c.w + float(frame + 1) * 8, c.h + float(frame + 1) * 6, at);

@@ -56,7 +56,7 @@ bool AlsaHasPlaybackDevice() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') return true;
+    if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;  // pcmC0D0p: card 0, device 0, playback
   }
   return false;
 #endif

@@ -2,14 +2,15 @@
 
 #include <strings.h>
 
+#include <future>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <sys/stat.h>
 #else
 #include <fontconfig/fontconfig.h>
+
+#include "platform/media/WorkerThreads.h"
 #endif
 
 namespace picturn {
@@ -70,16 +71,16 @@ bool MatchFamily(const std::string& family, bool bold, bool italic, Match& out) 
   return true;
 }
 #else
-// The reading of the font configuration started ahead, joined at the first
-// lookup or, at the latest, when the program ends.
+// The reading of the font configuration started ahead, waited for at the
+// first lookup or, at the latest, when the program ends.
 struct ReadingAhead {
   std::mutex mutex;
-  std::thread thread;
+  std::future<void> done;
+  WorkerThreads thread{1};  // last: it ends before the rest goes
   void Wait() {
     std::lock_guard<std::mutex> lock(mutex);
-    if (thread.joinable()) thread.join();
+    if (done.valid()) done.get();
   }
-  ~ReadingAhead() { Wait(); }
 };
 ReadingAhead& Ahead() {
   static ReadingAhead ahead;
@@ -128,12 +129,8 @@ void Fonts::ReadSystemFontsAhead() {
 #ifndef __EMSCRIPTEN__
   ReadingAhead& ahead = Ahead();
   std::lock_guard<std::mutex> lock(ahead.mutex);
-  if (ahead.thread.joinable()) return;
-  try {
-    ahead.thread = std::thread([] { FcInit(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the first lookup reads it.
-  }
+  // No thread to be had: the first lookup reads it.
+  if (!ahead.done.valid()) ahead.done = ahead.thread.Run([] { FcInit(); });
 #endif
 }
 

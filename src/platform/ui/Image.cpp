@@ -55,7 +55,7 @@ void Image::Render(RenderContext& context) {
     const glm::vec2 corners[4] = {LocalToScreen(context, {r.x, r.y}), LocalToScreen(context, {r.x, r.y + r.height}),
                                   LocalToScreen(context, {r.x + r.width, r.y + r.height}),
                                   LocalToScreen(context, {r.x + r.width, r.y})};
-    turned_.DrawQuad(context.renderer, tex, s->texture()->contentStamp(), corners, u0, vTop, u1, vBottom, col);
+    look_.DrawQuad(context.renderer, tex, s->texture()->contentStamp(), corners, u0, vTop, u1, vBottom, col);
     return;
   }
 
@@ -94,7 +94,7 @@ void Image::Render(RenderContext& context) {
       idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
   }
-  turned_.DrawMesh(context.renderer, tex, s->texture()->contentStamp(), v, idx);
+  look_.DrawMesh(context.renderer, tex, s->texture()->contentStamp(), v, idx);
 }
 
 }  // namespace picturn

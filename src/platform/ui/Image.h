@@ -27,11 +27,8 @@ class Image : public Graphic {
 
   void Render(RenderContext& context) override;
 
-  // How it looked turned, for drawing it again as a copy while it stands still.
-  const TurnedPictureCache& turnedCache() const { return turned_; }
-
  private:
-  TurnedPictureCache turned_;
+  KeptLook look_;  // how it looked on screen, copied again while it stands still
 };
 
 }  // namespace picturn

@@ -173,16 +173,23 @@ void QuadAroundCentre(const glm::vec2 (&c)[4], float u0, float vTop, float u1, f
   v[4] = {{mid.x, mid.y}, color, {(u0 + u1) * 0.5f, (vTop + vBottom) * 0.5f}};
 }
 
+}  // namespace
+
 // Where an upright, unmirrored rectangle goes as a copy: the part of the
-// texture and the rectangle on screen, both cut to the output first when the
-// rectangle reaches more than `reach` pixels beyond it. False when it is not
-// such a rectangle (turned, mirrored, or off its texture) and must go as
-// triangles; `shows` false when nothing of it is on screen.
+// texture and the rectangle on screen.
 struct UprightCopy {
   SDL_Rect src{};
   SDL_FRect dst{};
-  bool shows = false;
+  bool shows = false;   // something of it is on screen
+  bool beyond = false;  // it reaches beyond the output, so SDL cuts it
 };
+
+namespace {
+
+// The copy of a rectangle, both sides cut to the output first when the
+// rectangle reaches more than `reach` pixels beyond it. False when it is not
+// such a rectangle (turned, mirrored, or off its texture) and must go as
+// triangles.
 bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop,
                      float u1, float vBottom, float reach, UprightCopy& out) {
   if (!texture) return false;
@@ -201,6 +208,7 @@ bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::ve
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
   out.shows = true;
+  out.beyond = x0 < 0 || y0 < 0 || x1 > w || y1 > h;
   if (x0 < -reach || y0 < -reach || x1 > w + reach || y1 > h + reach) {
     // Cut to the output first, taking as much off the texture's rectangle.
     const double cx0 = std::max(x0, 0.0), cy0 = std::max(y0, 0.0), cx1 = std::min(x1, double(w)),
@@ -223,6 +231,13 @@ bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::ve
   return true;
 }
 
+void CopyFound(SDL_Renderer* renderer, SDL_Texture* texture, const UprightCopy& copy, SDL_Color color) {
+  if (!copy.shows) return;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer, texture, &copy.src, &copy.dst);
+}
+
 // An upright, unmirrored rectangle goes to SDL as a copy: the software
 // renderer blits it (the geometry call would fill it pixel by pixel), and an
 // accelerated renderer draws it as one quad either way.
@@ -230,10 +245,7 @@ bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (
                  float vBottom, SDL_Color color) {
   UprightCopy copy;
   if (!FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, kCopyReach, copy)) return false;
-  if (!copy.shows) return true;
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyF(renderer, texture, &copy.src, &copy.dst);
+  CopyFound(renderer, texture, copy, color);
   return true;
 }
 
@@ -322,7 +334,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
 // can tell, however far apart on screen they are.
 constexpr float kSameLook = 1.0f / 64;
 
-bool TurnedPictureCache::Key::Matches(const Key& o, float scale) const {
+bool KeptLook::Key::Matches(const Key& o, float scale) const {
   if (content != o.content || texture != o.texture || color.r != o.color.r || color.g != o.color.g ||
       color.b != o.color.b || color.a != o.color.a || indices != o.indices || vertices.size() != o.vertices.size())
     return false;
@@ -337,7 +349,7 @@ bool TurnedPictureCache::Key::Matches(const Key& o, float scale) const {
   return true;
 }
 
-bool TurnedPictureCache::Key::MatchesScaled(const Key& o, float& scale) const {
+bool KeptLook::Key::MatchesScaled(const Key& o, float& scale) const {
   const float width = right - left, keptWidth = o.right - o.left;
   if (!(width > 0 && keptWidth > 0)) return false;
   scale = width / keptWidth;
@@ -348,12 +360,12 @@ bool TurnedPictureCache::Key::MatchesScaled(const Key& o, float& scale) const {
   return Matches(o, scale);
 }
 
-void TurnedPictureCache::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+void KeptLook::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
-TurnedPictureCache::TurnedPictureCache() : quad_(5), quadIndices_(std::begin(kQuadIndices), std::end(kQuadIndices)) {}
-TurnedPictureCache::~TurnedPictureCache() = default;
+KeptLook::KeptLook() : quad_(5), quadIndices_(std::begin(kQuadIndices), std::end(kQuadIndices)) {}
+KeptLook::~KeptLook() = default;
 
-void TurnedPictureCache::Clear() {
+void KeptLook::Clear() {
   picture_.reset();
   keptValid_ = false;
   last_.texture = nullptr;
@@ -362,7 +374,7 @@ void TurnedPictureCache::Clear() {
   pictureW_ = pictureH_ = 0;
 }
 
-bool TurnedPictureCache::Adopt(SDL_Renderer* renderer) {
+bool KeptLook::Adopt(SDL_Renderer* renderer) {
   if (owner_ != renderer) {
     Clear();
     owner_ = renderer;
@@ -379,7 +391,7 @@ bool TurnedPictureCache::Adopt(SDL_Renderer* renderer) {
   return software_ && !SDL_GetRenderTarget(renderer);
 }
 
-bool TurnedPictureCache::MakePicture(SDL_Renderer* renderer, int w, int h) {
+bool KeptLook::MakePicture(SDL_Renderer* renderer, int w, int h) {
   if (picture_ && pictureW_ == w && pictureH_ == h) return true;
   picture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET, w, h));
   pictureW_ = pictureH_ = 0;
@@ -389,19 +401,16 @@ bool TurnedPictureCache::MakePicture(SDL_Renderer* renderer, int w, int h) {
   return true;
 }
 
-void TurnedPictureCache::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
-                                  const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom,
-                                  SDL_Color color) {
+void KeptLook::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&c)[4],
+                        float u0, float vTop, float u1, float vBottom, SDL_Color color) {
   UprightCopy copy;
   if (FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, kCopyReach, copy)) {
     if (!copy.shows) return;
     // Upright: kept when drawn grown or shrunk (the software renderer scales
     // a copy pixel by pixel, a plain copy goes row by row), else copied.
-    if (!DrawUpright(renderer, texture, content, c, u0, vTop, u1, vBottom, color)) {
+    if (!DrawUpright(renderer, texture, content, copy, c, u0, vTop, u1, vBottom, color)) {
       if (picture_ && !uprightValid_) Clear();  // upright again: the turned look is no use
-      SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-      SDL_SetTextureAlphaMod(texture, color.a);
-      SDL_RenderCopyF(renderer, texture, &copy.src, &copy.dst);
+      CopyFound(renderer, texture, copy, color);
     }
     return;
   }
@@ -414,13 +423,13 @@ void TurnedPictureCache::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, 
     picturn::DrawQuad(renderer, texture, c, u0, vTop, u1, vBottom, color);
 }
 
-void TurnedPictureCache::DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
-                                  const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+void KeptLook::DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                        const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
   if (!Draw(renderer, texture, content, vertices, indices)) picturn::DrawMesh(renderer, texture, vertices, indices);
 }
 
-bool TurnedPictureCache::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
-                              const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                    const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
   if (!MakeKey(renderer, texture, content, vertices, indices)) return false;
   float scale = 1;
   bool kept = keptValid_ && next_.MatchesScaled(kept_, scale);
@@ -452,8 +461,8 @@ bool TurnedPictureCache::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint
   return true;
 }
 
-bool TurnedPictureCache::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
-                                 const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+bool KeptLook::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                       const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
   if (!renderer || !texture || vertices.empty()) return false;
   if (!Adopt(renderer)) return false;
   const SDL_Color color = vertices.front().color;
@@ -485,7 +494,7 @@ bool TurnedPictureCache::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, u
   return true;
 }
 
-bool TurnedPictureCache::Build(SDL_Renderer* renderer) {
+bool KeptLook::Build(SDL_Renderer* renderer) {
   const float originX = std::floor(next_.left), originY = std::floor(next_.top);
   const int w = int(std::ceil(next_.right) - originX), h = int(std::ceil(next_.bottom) - originY);
   if (w <= 0 || h <= 0) return false;
@@ -521,20 +530,20 @@ bool TurnedPictureCache::Build(SDL_Renderer* renderer) {
   return true;
 }
 
-bool TurnedPictureCache::UprightKey::operator==(const UprightKey& o) const {
+bool KeptLook::UprightKey::operator==(const UprightKey& o) const {
   return content == o.content && texture == o.texture && color.r == o.color.r && color.g == o.color.g &&
          color.b == o.color.b && color.a == o.color.a && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
          src.h == o.src.h && w == o.w && h == o.h;
 }
 
-bool TurnedPictureCache::DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
-                                     const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom,
-                                     SDL_Color color) {
-  if (!renderer || !Adopt(renderer)) return false;
+bool KeptLook::DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
+                           const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color) {
+  if (!Adopt(renderer)) return false;
   // Kept as much of it as shows, so that a picture larger than the screen
   // (a background covering it) costs no more than the screen.
-  UprightCopy copy;
-  if (!FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, 0, copy) || !copy.shows) return false;
+  UprightCopy copy = found;
+  if (found.beyond && !(FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, 0, copy) && copy.shows))
+    return false;
   // The renderer puts a copy at whole pixels, dropping the fractions.
   UprightKey next{content, texture, color, copy.src, int(copy.dst.w), int(copy.dst.h)};
   if (next.w <= 0 || next.h <= 0) return false;
@@ -554,7 +563,7 @@ bool TurnedPictureCache::DrawUpright(SDL_Renderer* renderer, SDL_Texture* textur
   return true;
 }
 
-bool TurnedPictureCache::BuildUpright(SDL_Renderer* renderer, const UprightKey& key) {
+bool KeptLook::BuildUpright(SDL_Renderer* renderer, const UprightKey& key) {
   if (!MakePicture(renderer, key.w, key.h)) return false;
   keptValid_ = false;
   if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {

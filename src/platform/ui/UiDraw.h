@@ -33,12 +33,14 @@ void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SD
 // so one that moves every frame (a ring being dragged) costs nothing extra.
 // Other renderers draw a turned quad as cheaply as an upright one, and for
 // them this draws straight through.
-class TurnedPictureCache {
+struct UprightCopy;
+
+class KeptLook {
  public:
-  TurnedPictureCache();
-  ~TurnedPictureCache();
-  TurnedPictureCache(const TurnedPictureCache&) = delete;
-  TurnedPictureCache& operator=(const TurnedPictureCache&) = delete;
+  KeptLook();
+  ~KeptLook();
+  KeptLook(const KeptLook&) = delete;
+  KeptLook& operator=(const KeptLook&) = delete;
 
   // As the free functions; `content` changes whenever the texture's pixels
   // (or the texture) change. A look is the picture, its tint and its shape on
@@ -99,8 +101,8 @@ class TurnedPictureCache {
   };
   // Draws an upright picture through the kept one; false when the caller
   // copies it straight.
-  bool DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4],
-                   float u0, float vTop, float u1, float vBottom, SDL_Color color);
+  bool DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
+                   const glm::vec2 (&corners)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color);
   bool BuildUpright(SDL_Renderer* renderer, const UprightKey& key);
   UprightKey upright_;      // what `picture_` shows, when uprightValid_
   UprightKey uprightLast_;  // what was drawn upright last time
