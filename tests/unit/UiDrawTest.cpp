@@ -265,30 +265,44 @@ TEST_F(UiDrawTest, KeptTurnedLookLooksAsDrawnStraight) {
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     EXPECT_EQ(cache.builds(), 1);
     EXPECT_EQ(cache.copies(), 3);
+    const auto grown = [&](glm::vec2(&out)[4], float by) {
+      const glm::vec2 mid = (out[0] + out[2]) * 0.5f;
+      for (glm::vec2& p : out) p = mid + (p - mid) * by;
+    };
+    // How many channels lie far from the look drawn straight there.
+    const auto far = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+      size_t n = 0;
+      for (size_t i = 0; i < a.size(); ++i) n += std::abs(int(a[i]) - int(b[i])) > 40;
+      return n;
+    };
+    // Grown by a third of a pixel, as in the last swings of a bounce: the
+    // kept look as it stands, still a match for the straight drawing.
+    grown(at, 1.004f);
+    const std::vector<uint8_t> nearlyStraight = Drawn(tex, at, c.tint);
+    const std::vector<uint8_t> nearlyCopied = Drawn(tex, at, c.tint, &cache, patterned->contentStamp());
+    EXPECT_EQ(cache.builds(), 1);
+    EXPECT_EQ(cache.copies(), 4);
+    EXPECT_EQ(cache.scaledCopies(), 0) << "a plain copy, not a scaled one";
+    EXPECT_LT(far(nearlyStraight, nearlyCopied), nearlyStraight.size() / 50);
     // Grown by a twentieth, as in a bounce: the kept look copied at that size,
     // close to the look drawn straight there.
-    const auto grown = [&](glm::vec2(&out)[4]) {
-      const glm::vec2 mid = (out[0] + out[2]) * 0.5f;
-      for (glm::vec2& p : out) p = mid + (p - mid) * 1.05f;
-    };
-    grown(at);
+    grown(at, 1.05f);
     const std::vector<uint8_t> grownStraight = Drawn(tex, at, c.tint);
     const std::vector<uint8_t> grownCopied = Drawn(tex, at, c.tint, &cache, patterned->contentStamp());
     EXPECT_EQ(cache.builds(), 1);
-    EXPECT_EQ(cache.copies(), 4);
-    size_t far = 0;
-    for (size_t i = 0; i < grownStraight.size(); ++i) far += std::abs(int(grownStraight[i]) - int(grownCopied[i])) > 40;
-    EXPECT_LT(far, grownStraight.size() / 50) << "channels far from the straight drawing";
+    EXPECT_EQ(cache.copies(), 5);
+    EXPECT_EQ(cache.scaledCopies(), 1);
+    EXPECT_LT(far(grownStraight, grownCopied), grownStraight.size() / 50) << "channels far from the straight drawing";
     // Held at that size (a pop that ends grown): kept anew there.
     const std::vector<uint8_t> heldCopied = Drawn(tex, at, c.tint, &cache, patterned->contentStamp());
     EXPECT_EQ(cache.builds(), 2);
-    EXPECT_EQ(cache.copies(), 5);
+    EXPECT_EQ(cache.copies(), 6);
     EXPECT_LE(WorstDifference(grownStraight, heldCopied), 2) << "largest difference in a channel, held grown";
     // Another tint, or new pixels: drawn straight.
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 60});
     patterned->Apply();
     cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
-    EXPECT_EQ(cache.copies(), 5);
+    EXPECT_EQ(cache.copies(), 6);
   }
 }
 

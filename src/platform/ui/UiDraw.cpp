@@ -433,6 +433,9 @@ bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t conte
   if (!MakeKey(renderer, texture, content, vertices, indices)) return false;
   float scale = 1;
   bool kept = keptValid_ && next_.MatchesScaled(kept_, scale);
+  // Grown or shrunk by less than half a pixel (the last swings of an elastic
+  // bounce): the kept look as it stands, a plain copy rather than a scaled one.
+  if (kept && std::fabs(scale - 1) * float(std::max(pictureW_, pictureH_)) < 0.5f) scale = 1;
   // Come to rest at another size (a pop that ends grown, or a look first
   // kept in the middle of a bounce): kept anew at that size, since a grown
   // copy costs the software renderer several plain ones.
@@ -455,6 +458,7 @@ bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t conte
     const SDL_FRect dst{next_.left - keptFractionX_ * scale, next_.top - keptFractionY_ * scale, pictureW_ * scale,
                         pictureH_ * scale};
     SDL_RenderCopyF(renderer, picture_.get(), nullptr, &dst);
+    ++scaledCopies_;
   }
   ++copies_;
   std::swap(last_, next_);

@@ -58,6 +58,7 @@ class KeptLook {
   // how many times one was made.
   int copies() const { return copies_; }
   int builds() const { return builds_; }
+  int scaledCopies() const { return scaledCopies_; }  // of the copies, those drawn grown or shrunk
 
  private:
   struct Key {
@@ -118,7 +119,7 @@ class KeptLook {
   SDL_Renderer* owner_ = nullptr;
   bool software_ = false;
   Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
-  int copies_ = 0, builds_ = 0;
+  int copies_ = 0, builds_ = 0, scaledCopies_ = 0;
   std::vector<SDL_Vertex> quad_, scratch_;
   std::vector<int> quadIndices_;
 };
