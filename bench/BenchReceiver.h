@@ -3,8 +3,8 @@
 // it. The tween benchmarks deliver to it by name ("Bench_onupdatetween") to
 // time the delivery without any element to write. It registers its type:
 // include it in exactly one file of the program.
-#include "platform/core/Component.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace picturn {
 

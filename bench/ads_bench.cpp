@@ -8,10 +8,10 @@
 
 #include <SDL.h>
 
-#include "platform/ads/LocalAdSdk.h"
-#include "platform/core/Input.h"
-#include "platform/core/Render.h"
-#include "platform/core/World.h"
+#include "engine/ads/LocalAdSdk.h"
+#include "engine/core/Input.h"
+#include "engine/core/Render.h"
+#include "engine/core/World.h"
 
 namespace picturn {
 namespace {

@@ -12,15 +12,15 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
-#include "platform/media/AudioClip.h"
-#include "platform/media/AudioSource.h"
-#include "platform/media/Texture.h"
-#include "platform/media/VideoDecoder.h"
-#include "platform/ui/EventSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Texture.h"
+#include "engine/media/VideoDecoder.h"
+#include "engine/ui/EventSystem.h"
 
 namespace picturn {
 namespace {

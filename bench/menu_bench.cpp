@@ -22,11 +22,11 @@
 #include <SDL.h>
 
 #include "app/Frame.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
-#include "platform/tween/TweenEngine.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace picturn {
 namespace {

@@ -2,9 +2,9 @@
 // name, and through a receiver resolved once (what the tween engine holds).
 #include <benchmark/benchmark.h>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace picturn {
 

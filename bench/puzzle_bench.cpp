@@ -16,11 +16,11 @@
 #include <string>
 
 #include "app/Frame.h"
-#include "games/PuzzleScreen.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
+#include "game/puzzles/PuzzleScreen.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace picturn {
 namespace {

@@ -19,10 +19,10 @@
 
 #include "BenchReceiver.h"
 #include "CountingAllocator.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/tween/Easing.h"
-#include "platform/tween/TweenEngine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/TweenEngine.h"
 
 using bench::allocations;
 

@@ -14,15 +14,15 @@
 
 #include "BenchReceiver.h"
 #include "CountingAllocator.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectTransform.h"
-#include "tweens/PositionAxisTween.h"
-#include "tweens/UIAlphaTween.h"
-#include "tweens/UIPositionTween.h"
-#include "tweens/UIScaleTween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/motion/PositionAxisTween.h"
+#include "game/motion/UIAlphaTween.h"
+#include "game/motion/UIPositionTween.h"
+#include "game/motion/UIScaleTween.h"
 
 using bench::allocations;
 

@@ -15,20 +15,20 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "app/AdCommands.h"
-#include "app/Autoplay.h"
+#include "app/automation/AdCommands.h"
+#include "app/automation/Autoplay.h"
 #include "app/BrowserLoop.h"
 #include "app/Frame.h"
 #include "app/FrameStats.h"
-#include "app/InputCommands.h"
-#include "app/ScriptRunner.h"
-#include "app/SoakSamples.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/sdl/SdlBackend.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
-#include "platform/media/TexturePreload.h"
-#include "platform/ui/Fonts.h"
+#include "app/automation/InputCommands.h"
+#include "app/automation/ScriptRunner.h"
+#include "app/automation/SoakSamples.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/platform/sdl/SdlBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/media/TexturePreload.h"
+#include "engine/ui/Fonts.h"
 
 #ifndef PICTURN_VERSION
 #define PICTURN_VERSION "dev"

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Frame.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/TextMarkup.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/TextMarkup.h"
 
 namespace picturn {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Render.h"
-#include "platform/core/Transform.h"
-#include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Render.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace picturn {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/base/Color.h"
-#include "platform/core/Component.h"
+#include "engine/base/Color.h"
+#include "engine/core/Component.h"
 
 namespace picturn {
 

@@ -1,15 +1,15 @@
 #include "app/Frame.h"
 
 #include "app/FrameStats.h"
-#include "platform/ads/LocalAdSdk.h"
-#include "platform/backend/Backend.h"
-#include "platform/core/Input.h"
-#include "platform/core/Render.h"
-#include "platform/core/World.h"
-#include "platform/media/VideoModule.h"
-#include "platform/media/VideoPlayback.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/EventSystem.h"
+#include "engine/ads/LocalAdSdk.h"
+#include "engine/platform/Backend.h"
+#include "engine/core/Input.h"
+#include "engine/core/Render.h"
+#include "engine/core/World.h"
+#include "engine/media/VideoModule.h"
+#include "engine/media/VideoPlayback.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/EventSystem.h"
 
 namespace picturn {
 

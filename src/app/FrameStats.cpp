@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "platform/services/Log.h"
+#include "engine/services/Log.h"
 
 namespace picturn {
 

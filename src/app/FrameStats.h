@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/World.h"
+#include "engine/core/World.h"
 
 namespace picturn {
 

@@ -26,7 +26,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "platform/videomodule/Ffmpeg.h"
+#include "engine/videomodule/Ffmpeg.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "fuzz/FuzzInputSize.h"
-#include "platform/services/Log.h"
-#include "platform/services/Prefs.h"
+#include "engine/services/Log.h"
+#include "engine/services/Prefs.h"
 
 namespace {
 

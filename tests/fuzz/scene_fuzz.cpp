@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzInputSize.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 // Room for scenes nested far past the loader's depth bound (about 30 bytes a level).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

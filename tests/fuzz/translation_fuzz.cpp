@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzInputSize.h"
-#include "localisation/TranslationFile.h"
-#include "platform/ui/TextMarkup.h"
+#include "game/localisation/TranslationFile.h"
+#include "engine/ui/TextMarkup.h"
 
 // Room for translation files of a megabyte, far larger than the game's own.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

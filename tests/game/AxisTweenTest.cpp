@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "tweens/PositionAxisTween.h"
-#include "tweens/RotationAxisTween.h"
-#include "tweens/ScaleAxisTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/motion/PositionAxisTween.h"
+#include "game/motion/RotationAxisTween.h"
+#include "game/motion/ScaleAxisTween.h"
 
 namespace picturn::test {
 namespace {

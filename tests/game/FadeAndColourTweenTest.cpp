@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Image.h"
-#include "tweens/UIAlphaTween.h"
-#include "tweens/UIColorTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/motion/UIAlphaTween.h"
+#include "game/motion/UIColorTween.h"
 
 namespace picturn::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "localisation/TranslationManager.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/Text.h"
-#include "shell/Intro.h"
+#include "game/localisation/TranslationManager.h"
+#include "engine/media/AudioSource.h"
+#include "engine/ui/Text.h"
+#include "game/menu/Intro.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"
 #include "support/SoundChannels.h"

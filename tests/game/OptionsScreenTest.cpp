@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/OptionsScreen.h"
+#include "game/menu/OptionsScreen.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "platform/services/Random.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/InputField.h"
-#include "platform/ui/Text.h"
-#include "shell/ParentalControl.h"
+#include "engine/services/Random.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/menu/ParentalControl.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/RectTransform.h"
-#include "tweens/UIPositionToTween.h"
-#include "tweens/UIPositionTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
+#include "game/motion/UIPositionToTween.h"
+#include "game/motion/UIPositionTween.h"
 
 namespace picturn::test {
 namespace {

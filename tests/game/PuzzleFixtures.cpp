@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/Input.h"
-#include "platform/media/AudioSource.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/core/Input.h"
+#include "engine/media/AudioSource.h"
+#include "engine/ui/RectTransform.h"
 #include "support/RunGame.h"
 #include "support/SoundChannels.h"
 

@@ -12,11 +12,11 @@
 
 #include <glm/vec2.hpp>
 
-#include "games/CircularPuzzle.h"
-#include "games/RotateImage.h"
-#include "games/SquarePuzzle.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
+#include "game/puzzles/CircularPuzzle.h"
+#include "game/puzzles/RotateImage.h"
+#include "game/puzzles/SquarePuzzle.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "game/PuzzleFixtures.h"
-#include "platform/media/VideoPlayer.h"
-#include "platform/ui/Image.h"
-#include "tweens/UIScaleTween.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/Image.h"
+#include "game/motion/UIScaleTween.h"
 
 namespace picturn::test {
 namespace {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/RectTransform.h"
-#include "tweens/UIRotationTween.h"
-#include "tweens/UIScaleTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
+#include "game/motion/UIRotationTween.h"
+#include "game/motion/UIScaleTween.h"
 
 namespace picturn::test {
 namespace {

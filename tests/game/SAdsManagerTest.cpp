@@ -10,9 +10,9 @@
 
 #include <SDL.h>
 
-#include "ads/SAdsManager.h"
-#include "platform/ads/LocalAdSdk.h"
-#include "platform/core/Input.h"
+#include "game/ads/SAdsManager.h"
+#include "engine/ads/LocalAdSdk.h"
+#include "engine/core/Input.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

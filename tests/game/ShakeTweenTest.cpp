@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/RectTransform.h"
-#include "tweens/UIShakeTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
+#include "game/motion/UIShakeTween.h"
 
 namespace picturn::test {
 namespace {

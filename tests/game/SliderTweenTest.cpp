@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/Slider.h"
-#include "tweens/UISliderToTween.h"
-#include "tweens/UISliderTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Slider.h"
+#include "game/motion/UISliderToTween.h"
+#include "game/motion/UISliderTween.h"
 
 namespace picturn::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "platform/core/Scene.h"
-#include "platform/media/AudioClip.h"
-#include "shell/SoundManager.h"
+#include "engine/core/Scene.h"
+#include "engine/media/AudioClip.h"
+#include "game/sound/SoundManager.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"
 #include "support/SoundChannels.h"

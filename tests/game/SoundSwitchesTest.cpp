@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/media/AudioSource.h"
-#include "shell/SoundManager.h"
-#include "shell/SoundSwitches.h"
+#include "engine/media/AudioSource.h"
+#include "game/sound/SoundManager.h"
+#include "game/sound/SoundSwitches.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"
 #include "support/SoundChannels.h"

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "game/PuzzleFixtures.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace picturn::test {
 namespace {

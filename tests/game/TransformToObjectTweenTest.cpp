@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/RectTransform.h"
-#include "tweens/UITransformToObjectTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
+#include "game/motion/UITransformToObjectTween.h"
 
 namespace picturn::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "localisation/Translation.h"
-#include "localisation/TranslationFile.h"
-#include "localisation/TranslationManager.h"
-#include "platform/ui/Text.h"
+#include "game/localisation/Translation.h"
+#include "game/localisation/TranslationFile.h"
+#include "game/localisation/TranslationManager.h"
+#include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

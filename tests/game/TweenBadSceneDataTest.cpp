@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace picturn::test {
 namespace {

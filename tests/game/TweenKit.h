@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/base/Event.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/base/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

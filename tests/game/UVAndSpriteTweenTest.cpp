@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/TweenKit.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RawImage.h"
-#include "tweens/UISpriteTween.h"
-#include "tweens/UIUVPositionTween.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "game/motion/UISpriteTween.h"
+#include "game/motion/UIUVPositionTween.h"
 
 namespace picturn::test {
 namespace {

@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/SAdsManager.h"
-#include "platform/ads/LocalAdSdk.h"
-#include "platform/core/Scene.h"
+#include "game/ads/SAdsManager.h"
+#include "engine/ads/LocalAdSdk.h"
+#include "engine/core/Scene.h"
 #include "support/NoSockets.h"
 #include "support/RunGame.h"
 #include "support/TestWorld.h"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "localisation/TranslationFile.h"
+#include "game/localisation/TranslationFile.h"
 #include "support/RunGame.h"
 
 namespace picturn::test {

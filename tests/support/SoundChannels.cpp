@@ -1,7 +1,7 @@
 #include "support/SoundChannels.h"
 
-#include "platform/core/World.h"
-#include "platform/media/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
 
 namespace picturn::test {
 

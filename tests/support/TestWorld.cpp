@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Frame.h"
-#include "platform/core/Input.h"
-#include "platform/core/Scene.h"
-#include "platform/media/VideoModule.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/media/VideoModule.h"
 
 namespace picturn::test {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/Backend.h"
-#include "platform/core/World.h"
+#include "engine/platform/Backend.h"
+#include "engine/core/World.h"
 
 namespace picturn::test {
 

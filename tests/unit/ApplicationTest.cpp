@@ -1,4 +1,4 @@
-#include "platform/services/Application.h"
+#include "engine/services/Application.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Log.h"
+#include "engine/services/Log.h"
 
 namespace picturn {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "platform/base/AssetRef.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "engine/base/AssetRef.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace picturn {

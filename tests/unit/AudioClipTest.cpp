@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/GameObject.h"
-#include "platform/media/AudioClip.h"
-#include "platform/media/AudioDevice.h"
-#include "platform/media/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/media/AudioSource.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

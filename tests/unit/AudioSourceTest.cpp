@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Scene.h"
-#include "platform/media/AudioDevice.h"
-#include "platform/media/AudioSource.h"
-#include "platform/reflect/FieldTraits.h"
+#include "engine/core/Scene.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/media/AudioSource.h"
+#include "engine/reflect/FieldTraits.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

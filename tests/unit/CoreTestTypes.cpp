@@ -1,6 +1,6 @@
 #include "CoreTestTypes.h"
 
-#include "platform/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeBuilder.h"
 
 PICTURN_ENUM(picturn::test::Mood, {"Calm", 0}, {"Happy", 5})
 

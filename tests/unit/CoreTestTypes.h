@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Event.h"
-#include "platform/base/Ref.h"
-#include "platform/core/World.h"
+#include "engine/base/Event.h"
+#include "engine/base/Ref.h"
+#include "engine/core/World.h"
 
 namespace picturn::test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestTypes.h"
-#include "platform/core/Transform.h"
+#include "engine/core/Transform.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -1,6 +1,6 @@
 // The local ad SDK on its own: when ads become ready, when events go out,
 // how a full-screen ad takes the touches, and how long its record grows.
-#include "platform/ads/LocalAdSdk.h"
+#include "engine/ads/LocalAdSdk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 
 #include <SDL.h>
 
-#include "platform/core/Input.h"
-#include "platform/ui/Button.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

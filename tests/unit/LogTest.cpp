@@ -1,4 +1,4 @@
-#include "platform/services/Log.h"
+#include "engine/services/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

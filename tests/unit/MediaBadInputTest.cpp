@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "platform/media/AudioClip.h"
-#include "platform/media/Texture.h"
-#include "platform/media/VideoClip.h"
-#include "platform/media/VideoModule.h"
-#include "platform/media/VideoPlayer.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/Texture.h"
+#include "engine/media/VideoClip.h"
+#include "engine/media/VideoModule.h"
+#include "engine/media/VideoPlayer.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

@@ -2,12 +2,12 @@
 // the clock wait, and everything goes on from the same place on return.
 #include <gtest/gtest.h>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
-#include "platform/tween/TweenArgs.h"
-#include "platform/tween/TweenEngine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tween/TweenArgs.h"
+#include "engine/tween/TweenEngine.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -1,4 +1,4 @@
-#include "platform/services/Prefs.h"
+#include "engine/services/Prefs.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/services/Log.h"
-#include "platform/services/Random.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
 
 namespace picturn {
 namespace {

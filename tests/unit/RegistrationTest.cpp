@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ScriptRunner.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "app/automation/ScriptRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreTestTypes.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Transform.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -5,10 +5,10 @@
 
 #include <sstream>
 
-#include "app/ScriptRunner.h"
-#include "platform/base/Event.h"
-#include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
+#include "app/automation/ScriptRunner.h"
+#include "engine/base/Event.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -2,8 +2,8 @@
 // resource cache: the same object Resources hands out, and the same failures.
 #include <gtest/gtest.h>
 
-#include "platform/core/World.h"
-#include "platform/media/TexturePreload.h"
+#include "engine/core/World.h"
+#include "engine/media/TexturePreload.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Scene.h"
-#include "platform/media/Texture.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Texture.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "platform/tween/Easing.h"
+#include "engine/tween/Easing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/World.h"
-#include "platform/reflect/Contexts.h"
-#include "platform/reflect/FieldTraits.h"
+#include "engine/core/World.h"
+#include "engine/reflect/Contexts.h"
+#include "engine/reflect/FieldTraits.h"
 #include "support/TestWorld.h"
-#include "tweens/TweenKeys.h"
+#include "game/motion/TweenKeys.h"
 
 namespace picturn {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/tween/TweenEngine.h"
+#include "engine/tween/TweenEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/core/World.h"
-#include "platform/reflect/TypeBuilder.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/RectTransform.h"
 
 namespace picturn {
 

@@ -2,15 +2,15 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Input.h"
-#include "platform/core/Scene.h"
-#include "platform/core/World.h"
-#include "platform/ui/KeepProportions.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/PortraitLayout.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/ui/KeepProportions.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PortraitLayout.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace picturn {

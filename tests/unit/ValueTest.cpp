@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/base/Value.h"
+#include "engine/base/Value.h"
 
 namespace picturn {
 namespace {

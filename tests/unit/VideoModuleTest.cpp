@@ -9,10 +9,10 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/media/VideoClip.h"
-#include "platform/media/VideoDecoder.h"
-#include "platform/media/VideoModule.h"
-#include "platform/media/VideoPlayer.h"
+#include "engine/media/VideoClip.h"
+#include "engine/media/VideoDecoder.h"
+#include "engine/media/VideoModule.h"
+#include "engine/media/VideoPlayer.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

@@ -5,13 +5,13 @@
 #include <SDL_image.h>
 
 #include "app/Frame.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/Scene.h"
-#include "platform/media/Texture.h"
-#include "platform/media/VideoClip.h"
-#include "platform/media/VideoModule.h"
-#include "platform/media/VideoPlayer.h"
-#include "platform/ui/RawImage.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Texture.h"
+#include "engine/media/VideoClip.h"
+#include "engine/media/VideoModule.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/RawImage.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

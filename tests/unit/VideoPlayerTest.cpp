@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
-#include "platform/core/Scene.h"
-#include "platform/media/VideoModule.h"
-#include "platform/media/VideoPlayer.h"
+#include "engine/core/Scene.h"
+#include "engine/media/VideoModule.h"
+#include "engine/media/VideoPlayer.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

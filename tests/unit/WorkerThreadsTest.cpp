@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/media/WorkerThreads.h"
+#include "engine/media/WorkerThreads.h"
 
 namespace picturn {
 namespace {

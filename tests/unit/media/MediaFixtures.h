@@ -13,7 +13,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/videomodule/Ffmpeg.h"
+#include "engine/videomodule/Ffmpeg.h"
 
 extern "C" {
 #include <libavutil/opt.h>

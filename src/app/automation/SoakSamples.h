@@ -1,0 +1,41 @@
+#pragma once
+// Samples a long run writes for whoever watches it: every so many frames one
+// line "frame FRAME rss_kb KB tile_textures N board_tiles M heap_kb H
+// cached C", where N is the most tile textures alive at the end of any frame
+// since the last line and M the most of them not cut ahead for the next
+// picture, H the memory the game's allocations hold and C the assets in the
+// resource cache. The resident memory is read from the system; both it and
+// the heap are 0 where they cannot be read. The heap beside the resident
+// memory tells growth the game holds from memory the allocator keeps idle.
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace picturn {
+
+class SquarePuzzle;
+class World;
+
+class SoakSamples {
+ public:
+  // False (with the reason) when the file cannot be written.
+  bool Open(const std::string& file, int32_t everyFrames, std::string& error);
+  // After each frame.
+  void AfterFrame(World& world, uint64_t frame);
+
+  static int64_t ResidentKilobytes();
+  // What the allocator has handed out and not had back, in kilobytes.
+  static int64_t HeapKilobytes();
+
+ private:
+  std::ofstream out_;
+  int32_t every_ = 600;
+  int32_t mostAlive_ = 0;
+  int32_t mostOnBoard_ = 0;
+  bool lookedUp_ = false;
+  Ref<SquarePuzzle> puzzle_;
+};
+
+}  // namespace picturn

@@ -1,0 +1,110 @@
+#pragma once
+// The audio device: SDL2_mixer on the sound card, or on SDL's dummy driver
+// when there is none (the game then runs silent instead of failing). Each
+// audio source owns one mixer channel of it.
+//
+// In simulated mode (tests and headless runs) a channel plays a clip for
+// exactly its length in unscaled game time, so that a test can wait a clip
+// out frame by frame. Clips are still decoded by the mixer (on the dummy
+// driver), so their lengths are the real ones.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
+
+struct Mix_Chunk;
+
+namespace picturn {
+
+class AudioClip;
+
+// The mixer, opened once for the whole process and shared by every World:
+// SDL2_mixer has one device. Closed when the last holder lets go (clips hold
+// it too, so a chunk is never freed after its mixer).
+class MixerSession {
+ public:
+  // Null when not even the dummy driver opens; the reason is logged.
+  static std::shared_ptr<MixerSession> Acquire(Log& log, bool simulated);
+  ~MixerSession();
+  MixerSession(const MixerSession&) = delete;
+  MixerSession& operator=(const MixerSession&) = delete;
+
+  int frequency() const { return frequency_; }
+  int outputChannels() const { return outputChannels_; }
+  int bytesPerSample() const { return bytesPerSample_; }
+  bool onDummyDriver() const { return dummy_; }
+  // Seconds of sound in a decoded chunk of this mixer's format.
+  double SecondsOf(const Mix_Chunk& chunk) const;
+
+  int AllocateChannel();  // grows the mixer's channels as needed
+  void FreeChannel(int channel);
+
+  // The channel whose clip is streaming (the mixer streams one at a time), or -1.
+  int streamingChannel() const { return streamingChannel_; }
+  void SetStreamingChannel(int channel) { streamingChannel_ = channel; }
+
+ private:
+  MixerSession() = default;
+  int frequency_ = 0;
+  int outputChannels_ = 0;
+  int bytesPerSample_ = 2;
+  bool dummy_ = false;
+  std::vector<int> freeChannels_;
+  int allocated_ = 0;
+  int streamingChannel_ = -1;
+};
+
+class AudioDevice final : public WorldService {
+ public:
+  // Samples per mixer buffer: small, so a tap's sound starts within a frame.
+  static constexpr int kBufferSamples = 512;
+
+  explicit AudioDevice(World& world);
+  ~AudioDevice() override;
+
+  bool simulated() const { return simulated_; }
+  // Null when no audio device could be opened at all.
+  const std::shared_ptr<MixerSession>& session() const { return session_; }
+
+  // A channel for one audio source; -1 when there is no device.
+  int AcquireChannel();
+  void ReleaseChannel(int channel);
+
+  // Starts the clip from its beginning; a null clip sounds nothing.
+  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
+  void Stop(int channel);
+  bool IsPlaying(int channel) const;
+  bool IsStreaming(int channel) const { return session_ && channel >= 0 && session_->streamingChannel() == channel; }
+  void SetVolume(int channel, float volume);
+  void Pause(int channel, bool paused);
+
+  // A category turned off is silent on every source of it from the next
+  // frame on (each source applies its volume once a frame).
+  void SetCategoryMuted(AudioCategory category, bool muted);
+  bool CategoryMuted(AudioCategory category) const;
+
+ private:
+  struct SimulatedChannel {
+    bool playing = false;
+    bool loop = false;
+    bool paused = false;
+    double length = 0;
+    double start = 0;  // unscaled game time the clip started, moved on by pauses
+    double pausedAt = 0;
+  };
+  double Now() const;
+  SimulatedChannel* Simulated(int channel);
+  const SimulatedChannel* Simulated(int channel) const;
+
+  World& world_;
+  bool simulated_;
+  std::shared_ptr<MixerSession> session_;
+  std::vector<int> owned_;
+  std::vector<std::pair<int, SimulatedChannel>> sim_;
+  bool mutedMusic_ = false;
+  bool mutedSound_ = false;
+};
+
+}  // namespace picturn

@@ -1,0 +1,81 @@
+#include "engine/media/AudioSource.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/media/AudioDevice.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace picturn {
+
+PICTURN_REGISTER(AudioSource)
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("mute", &AudioSource::mute)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("category", &AudioSource::category)
+      .Property("isPlaying", &AudioSource::isPlaying, &AudioSource::SetPlaying)
+      .Property("audible", &AudioSource::audible, &AudioSource::SetAudible)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop);
+}
+
+// The device outlives every scene object, so the channel can go back here.
+AudioSource::~AudioSource() {
+  if (device_ && channel_ >= 0) device_->ReleaseChannel(channel_);
+}
+
+bool AudioSource::EnsureChannel() {
+  if (channel_ >= 0) return true;
+  if (!device_) device_ = &gameObject().world().Get<AudioDevice>();
+  channel_ = device_->AcquireChannel();
+  return channel_ >= 0;
+}
+
+void AudioSource::Play() {
+  if (!EnsureChannel()) return;
+  appliedVolume_ = EffectiveVolume();
+  device_->Play(channel_, clip, loop, appliedVolume_);
+}
+
+void AudioSource::Stop() {
+  if (device_) device_->Stop(channel_);
+}
+
+bool AudioSource::isPlaying() const { return device_ && device_->IsPlaying(channel_); }
+
+bool AudioSource::audible() const { return isPlaying() && EffectiveVolume() > 0.0f; }
+
+float AudioSource::EffectiveVolume() const {
+  if (mute || (device_ && device_->CategoryMuted(category))) return 0.0f;
+  return volume;
+}
+
+void AudioSource::SetPlaying(bool playing) {
+  // Scene loading and cloning set fields before the source is live: a copy
+  // of a playing source does not start by itself.
+  if (!isActiveAndEnabled()) return;
+  if (playing) Play();
+  else Stop();
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Update() {
+  if (channel_ >= 0 && EffectiveVolume() != appliedVolume_) {
+    appliedVolume_ = EffectiveVolume();
+    device_->SetVolume(channel_, appliedVolume_);
+  }
+}
+
+void AudioSource::OnApplicationPause(bool paused) {
+  if (device_) device_->Pause(channel_, paused);
+}
+
+}  // namespace picturn

@@ -1,0 +1,128 @@
+#include "engine/platform/sdl/SdlBackend.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+
+namespace picturn {
+namespace {
+
+// The video drivers to try when nobody chose one: every one built in, less
+// those that draw nowhere, and less Wayland where no compositor can be
+// reached (its library would only print a complaint of its own).
+std::string WindowDrivers() {
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const bool waylandReachable = (runtime && *runtime) || (wayland && wayland[0] == '/');
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+    if (driver == "wayland" && !waylandReachable) continue;
+    list += (list.empty() ? "" : ",") + driver;
+  }
+  return list;
+}
+
+// SDL's own words name only the drivers it tried; the display is what a player knows.
+std::string NoWindow() {
+  const char* x = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland) return std::string("no window can be opened on the display ") + wayland;
+  if (x && *x) return std::string("no window can be opened on the display ") + x;
+  return "no display found";
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string& error) {
+  const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!driverChosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, WindowDrivers().c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = NoWindow();
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that draw nowhere; a window
+  // nobody sees is no window, unless those drivers were asked for.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !driverChosen) {
+    error = NoWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = options.width, h = options.height;
+  SDL_Rect screen;
+  if (options.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0) {
+    // Opened as large as the screen: with no window manager to carry out the
+    // request to fill it, the window would keep its windowed size while the
+    // frame is drawn for the whole screen, cutting the picture off.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    x = screen.x;
+    y = screen.y;
+    w = screen.w;
+    h = screen.h;
+  } else if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  b->window_ = SDL_CreateWindow("Picturn", x, y, w, h, flags);
+  if (!b->window_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (options.videoReady) options.videoReady();
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!b->renderer_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
+  b->lastCounter_ = SDL_GetPerformanceCounter();
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double SdlBackend::NextFrameSeconds() {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const double seconds = double(now - lastCounter_) / double(SDL_GetPerformanceFrequency());
+  lastCounter_ = now;
+  return seconds;
+}
+
+bool SdlBackend::PumpEvents(World& world) {
+  Input& input = world.Get<Input>();
+  input.Clear();
+  bool keepGoing = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: keepGoing = false; break;
+      case SDL_APP_WILLENTERBACKGROUND: world.SetApplicationPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: world.SetApplicationPaused(false); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetApplicationPaused(false);
+        break;
+      default: break;
+    }
+    input.Push(e);
+  }
+  // The sizes as they stand after this frame's events (a resize, the change
+  // to fullscreen), so that the frame is laid out for the window it is drawn in.
+  Screen& screen = world.Get<Screen>();
+  SDL_GetRendererOutputSize(renderer_, &screen.width, &screen.height);
+  SDL_GetWindowSize(window_, &screen.windowWidth, &screen.windowHeight);
+  return keepGoing;
+}
+
+void SdlBackend::Present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace picturn

@@ -1,0 +1,66 @@
+#include "engine/services/Application.h"
+
+#include <SDL.h>
+
+#include <exception>
+#include <utility>
+
+#include "engine/services/Log.h"
+
+namespace picturn {
+
+Application::Application(Log& log) : log_(log) {}
+
+void Application::SetOpenUrlHook(std::function<void(std::string_view)> hook) { openUrlHook_ = std::move(hook); }
+
+void Application::OpenURL(std::string_view url) {
+  if (openUrlHook_) {
+    try {
+      openUrlHook_(url);
+    } catch (const std::exception& e) {
+      log_.Errorf("OpenURL hook failed for {}: {}", url, e.what());
+    } catch (...) {
+      log_.Errorf("OpenURL hook failed for {}", url);
+    }
+    return;
+  }
+  try {
+    const std::string text(url);
+    if (SDL_OpenURL(text.c_str()) != 0) {
+      log_.Errorf("Could not open URL {}: {}", url, SDL_GetError());
+    }
+  } catch (...) {
+    log_.Errorf("Could not open URL {}", url);
+  }
+}
+
+void Application::SetPlatform(std::string name) { platform_ = std::move(name); }
+
+std::string Application::Platform() const {
+  if (!platform_.empty()) return platform_;
+  try {
+    return SDL_GetPlatform();
+  } catch (...) {
+    return {};
+  }
+}
+
+bool Application::HandlesStoreLinks() const { return Platform() == "Android"; }
+
+bool Application::CanQuit() const {
+  const std::string platform = Platform();
+  return platform != "Emscripten" && platform != "iOS";
+}
+
+void Application::Quit() {
+  if (!CanQuit()) {
+    log_.Errorf("Quit: the game does not end itself on {}", Platform());
+    return;
+  }
+  log_.Debug("Quit: asked from the game");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  if (SDL_PushEvent(&quit) < 0) log_.Errorf("Quit: the request could not be queued: {}", SDL_GetError());
+}
+
+}  // namespace picturn

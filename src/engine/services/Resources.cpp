@@ -1,0 +1,131 @@
+#include "engine/services/Resources.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/services/Log.h"
+
+namespace picturn {
+
+const AssetKind& TextAsset::Kind() {
+  static const AssetKind kind{
+      "text",
+      {".txt", ".json", ".md", ".csv", ".tsv", ".xml", ".bytes"},
+      [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+          error = "cannot be read";
+          return nullptr;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        return std::make_shared<TextAsset>(text.str());
+      }};
+  return kind;
+}
+
+Resources::Resources(Log& log, std::filesystem::path root, Loader loader)
+    : log_(log), root_(std::move(root)), loader_(std::move(loader)) {}
+
+std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view path) const {
+  std::string problem;
+  return Locate(kind, path, problem);
+}
+
+std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view path, std::string& problem) const {
+  for (const std::string& ext : kind.extensions) {
+    std::filesystem::path file = root_ / (std::string(path) + ext);
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(file, ec).type();
+    if (type == std::filesystem::file_type::regular) return file;
+    // A folder the game may not look into is not a missing file: say which.
+    if (ec && type != std::filesystem::file_type::not_found && problem.empty())
+      problem = file.string() + " cannot be read: " + ec.message();
+  }
+  return {};
+}
+
+std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view path) {
+  // Paths come from scene files: keep them inside the resource folder.
+  const std::filesystem::path rel(path);
+  bool escapes = path.empty() || rel.is_absolute();
+  for (const auto& part : rel)
+    if (part == "..") escapes = true;
+  if (escapes) {
+    Report(kind, path, fmt::format("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name));
+    return {};
+  }
+  std::string problem;
+  std::filesystem::path file = Locate(kind, path, problem);
+  if (file.empty()) {
+    if (!problem.empty()) Report(kind, path, fmt::format("asset \"{}\" ({}): {}", path, kind.name, problem));
+    else Report(kind, path, fmt::format("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string()));
+    return {};
+  }
+  // A file there but closed to the game is said so, not blamed on its contents.
+  errno = 0;
+  if (!std::ifstream(file, std::ios::binary)) {
+    Report(kind, path,
+           fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+                       errno ? std::strerror(errno) : "it cannot be opened"));
+    return {};
+  }
+  return file;
+}
+
+bool Resources::Check(const AssetKind& kind, std::string_view path) {
+  if (cache_.count(std::make_pair(&kind, std::string(path)))) return true;
+  return !Find(kind, path).empty();
+}
+
+std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
+  const auto key = std::make_pair(&kind, std::string(path));
+  if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+  const std::filesystem::path file = Find(kind, path);
+  if (file.empty()) return nullptr;
+  std::string error;
+  std::shared_ptr<Asset> asset = loader_(kind, file, error);
+  if (!asset) {
+    Report(kind, path,
+           fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+                       error.empty() ? "unknown reason" : error));
+    return nullptr;
+  }
+  asset->SetPath(std::string(path));
+  reported_.erase(key);
+  cache_[key] = asset;
+  return asset;
+}
+
+void Resources::Report(const AssetKind& kind, std::string_view path, const std::string& message) {
+  // A bad file is said once by its path, however often the game asks for it
+  // again (a screen opened anew, a cycle come round); it is still tried each time.
+  if (reported_.insert(std::make_pair(&kind, std::string(path))).second) log_.Error(message);
+}
+
+std::shared_ptr<Asset> Resources::Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset) {
+  if (!asset) return nullptr;
+  auto [it, inserted] = cache_.try_emplace(std::make_pair(&kind, std::string(path)), std::move(asset));
+  if (inserted) it->second->SetPath(std::string(path));
+  return it->second;
+}
+
+void Resources::Reject(const Asset& asset, const std::filesystem::path& file, const std::string& error) {
+  const AssetKind& kind = asset.kind();
+  const auto key = std::make_pair(&kind, asset.path());
+  if (const auto it = cache_.find(key); it != cache_.end() && it->second.get() == &asset) cache_.erase(it);
+  Report(kind, asset.path(),
+         fmt::format("asset \"{}\" ({}): {} does not load: {}", asset.path(), kind.name, file.string(),
+                     error.empty() ? "unknown reason" : error));
+}
+
+void Resources::Unload(std::string_view path) {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->first.second == path) it = cache_.erase(it);
+    else ++it;
+  }
+}
+
+}  // namespace picturn

@@ -1,0 +1,74 @@
+#pragma once
+// Assets by path without extension from the resource folder, trying the known
+// extensions of the wanted kind. The same path gives the same object until it
+// is unloaded; an absent or unreadable asset is nothing, with one error-log line.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Asset.h"
+#include "engine/base/AssetRef.h"
+
+namespace picturn {
+
+class Log;
+
+class Resources final : public AssetSource {
+ public:
+  // Turns a located file into an asset of its kind; the World gives each kind's
+  // loader what it needs (the audio device, the renderer) without this knowing it.
+  using Loader =
+      std::function<std::shared_ptr<Asset>(const AssetKind&, const std::filesystem::path& file, std::string& error)>;
+  Resources(Log& log, std::filesystem::path root, Loader loader);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  template <class A>
+  std::shared_ptr<A> Load(std::string_view path) {
+    return std::dynamic_pointer_cast<A>(Load(A::Kind(), path));
+  }
+  std::shared_ptr<Asset> Load(const AssetKind& kind, std::string_view path) override;
+
+  // Whether the path names a file of the kind inside the resource folder (or
+  // is loaded already), without loading it; logs the same line Load would.
+  bool Check(const AssetKind& kind, std::string_view path);
+
+  // The file a path names for a kind, or empty when none of its extensions exists.
+  std::filesystem::path Locate(const AssetKind& kind, std::string_view path) const;
+
+  // Puts an asset made elsewhere (decoded ahead of time) in the cache under
+  // its path, as if loaded; one already cached there is kept and returned.
+  std::shared_ptr<Asset> Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset);
+
+  // An asset handed out before its file could be checked (a video clip is
+  // looked at off the frame) that turns out broken: said as Load would have
+  // said it, once, and out of the cache.
+  void Reject(const Asset& asset, const std::filesystem::path& file, const std::string& error);
+
+  void Unload(std::string_view path);
+  void UnloadAll() { cache_.clear(); }
+  // How many assets the cache holds (a long run watches that it does not grow).
+  size_t cached() const { return cache_.size(); }
+
+ private:
+  // Null (and one line logged) when the path leaves the folder or names no file.
+  std::filesystem::path Find(const AssetKind& kind, std::string_view path);
+
+  Log& log_;
+  std::filesystem::path root_;
+  Loader loader_;
+  // As Locate; problem tells why a file could not even be looked at.
+  std::filesystem::path Locate(const AssetKind& kind, std::string_view path, std::string& problem) const;
+
+  // Logs the message unless this file was already reported.
+  void Report(const AssetKind& kind, std::string_view path, const std::string& message);
+
+  std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
+  std::set<std::pair<const AssetKind*, std::string>> reported_;  // bad files already logged
+};
+
+}  // namespace picturn

@@ -1,0 +1,104 @@
+#pragma once
+// Turns the frame's raw input into UI events. Mouse and touch feed one
+// primary pointer: the first finger down owns it and further fingers are
+// ignored until it lifts, so a palm on the screen presses one thing, not
+// three. The one exception: a finger that rests on no control and has not
+// moved gives the pointer up to a new finger that presses a control, so a hand
+// holding the tablet's edge does not block the child's taps. Escape and the
+// phone's back key click the topmost shown button marked `backKey`, and do
+// nothing where no screen has one (the menu). A press goes to the topmost raycast target under the pointer (tested
+// against each element's rotated rectangle, last drawn first) and bubbles up
+// to the nearest handler; the release goes back to that handler, and a
+// release over the same handler is a click. So is a release within the
+// rectangle the pressed element had at the press: a control that squashes,
+// breathes or wiggles under the finger keeps the tap it was given.
+#include <array>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/base/Ref.h"
+#include "engine/core/World.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace picturn {
+
+class Graphic;
+
+// Something drawn over the whole game, outside the scene (a full-screen ad),
+// that takes every touch while it shows: nothing under it is pressed.
+class PointerGrab {
+ public:
+  enum class Phase { Down, Move, Up };
+  virtual ~PointerGrab() = default;
+  virtual bool TakesPointer() const = 0;
+  // A press at this point goes to the grab, with its moves and its release,
+  // even while the grab does not take every touch (a banner at the edge).
+  virtual bool TakesPressAt(glm::vec2 /*screen*/) const { return false; }
+  // The primary pointer, in screen pixels from the top-left.
+  virtual void OnGrabbedPointer(Phase phase, glm::vec2 screen) = 0;
+  // Escape or a phone's back key, which the game under it does not get.
+  virtual void OnGrabbedBack() {}
+};
+
+class EventSystem final : public WorldService {
+ public:
+  explicit EventSystem(World& world) : world_(world) {}
+
+  // Frame step: lays out the canvases, then delivers this frame's input.
+  void Process();
+
+  // The primary pointer's last position in screen pixels, and whether it is down.
+  glm::vec2 pointerPosition() const { return position_; }
+  bool pointerDown() const { return down_; }
+
+  // The topmost raycast target under a screen point, or null.
+  Graphic* Raycast(glm::vec2 screen) const;
+
+  // The element that receives typed text.
+  void SetSelected(Component* element);
+  Component* selected() const { return selected_.get(); }
+
+  // While the grab takes the pointer, every input event of the frame goes to
+  // it (the back key as such, other keys and text are dropped), and a press
+  // under way is let go without a click. Null removes it.
+  void SetPointerGrab(PointerGrab* grab) { grab_ = grab; }
+  PointerGrab* pointerGrab() const { return grab_; }
+
+ private:
+  void Press(glm::vec2 at);
+  void Release(glm::vec2 at);
+  void Move(glm::vec2 at);
+  Component* HandlerAbove(Graphic* hit) const;
+  bool YieldsTo(glm::vec2 at) const;
+  bool InPressedRect(glm::vec2 at) const;
+  void PressBackKey();
+  glm::vec2 FromWindow(int x, int y) const;
+  void CancelPress();
+  void Grabbed(const SDL_Event& e, glm::vec2 size);
+  bool GrabbedPress(const SDL_Event& e, glm::vec2 size);
+
+  World& world_;
+  bool down_ = false;
+  bool fromFinger_ = false;
+  bool moved_ = false;  // the pointer that is down has moved past the slop
+  // How far, in screen pixels, a resting finger may wander and still count as resting.
+  static constexpr float kRestingSlop = 12.0f;
+  SDL_TouchID touch_ = 0;
+  SDL_FingerID finger_ = 0;
+  glm::vec2 position_{0.0f};
+  glm::vec2 pressPosition_{0.0f};
+  Ref<Component> pressed_;
+  // The pressed element's corners on screen at the press (pixels), if any.
+  std::array<glm::vec2, 4> pressedRect_{};
+  bool hasPressedRect_ = false;
+  Ref<Component> selected_;
+  PointerGrab* grab_ = nullptr;
+  // A press the grab took at its point, until its release.
+  bool grabbedPress_ = false;
+  bool grabbedFinger_ = false;
+  SDL_TouchID grabbedTouch_ = 0;
+  SDL_FingerID grabbedFingerId_ = 0;
+};
+
+}  // namespace picturn

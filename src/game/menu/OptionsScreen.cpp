@@ -1,0 +1,50 @@
+#include "game/menu/OptionsScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeBuilder.h"
+
+#ifndef PICTURN_COMPANY_ID
+#error "PICTURN_COMPANY_ID is set by the build (CMake cache variable PICTURN_COMPANY_ID)"
+#endif
+#ifndef PICTURN_STORE_WEB_PAGE
+#error "PICTURN_STORE_WEB_PAGE is set by the build (CMake cache variable PICTURN_STORE_WEB_PAGE)"
+#endif
+
+namespace picturn {
+
+PICTURN_REGISTER(OptionsScreen)
+
+const std::string OptionsScreen::COMPANY_ID = PICTURN_COMPANY_ID;
+
+void OptionsScreen::Describe(TypeBuilder<OptionsScreen>& t) {
+  t.Field("quitButton", &OptionsScreen::quitButton)
+      .Op("OpenURL", &OptionsScreen::OpenURL)
+      .Op("OpenMarketApps", &OptionsScreen::OpenMarketApps)
+      .Op("QuitGame", &OptionsScreen::QuitGame);
+}
+
+void OptionsScreen::Awake() {
+  if (GameObject* button = quitButton.get(); button && !world().application().CanQuit()) button->SetActive(false);
+}
+
+void OptionsScreen::QuitGame() { world().application().Quit(); }
+
+std::string OptionsScreen::StoreLink() { return "market://details?id=" + COMPANY_ID; }
+std::string OptionsScreen::StoreWebPage() { return PICTURN_STORE_WEB_PAGE + COMPANY_ID; }
+
+void OptionsScreen::OpenURL(const std::string& url) { world().application().OpenURL(url); }
+
+void OptionsScreen::OpenMarketApps() {
+  Application& app = world().application();
+  if (app.HandlesStoreLinks()) {
+    world().log().Debugf("OptionsScreen on {}: opening the store listing {}", gameObject().Path(), StoreLink());
+    app.OpenURL(StoreLink());
+  } else {
+    world().log().Debugf("OptionsScreen on {}: no app store on {}, opening the listing's web page {}",
+                         gameObject().Path(), app.Platform(), StoreWebPage());
+    app.OpenURL(StoreWebPage());
+  }
+}
+
+}  // namespace picturn

@@ -1,0 +1,42 @@
+#pragma once
+// The ring puzzle: a picture cut into three concentric rings, each turned to
+// a random angle; the child drags each ring back upright round the centre
+// (RotateImage does the dragging), and the picture is rewarded once all
+// three stand upright.
+#include <memory>
+#include <vector>
+
+#include "game/puzzles/PuzzleScreen.h"
+#include "engine/ui/Image.h"
+
+namespace picturn {
+
+class RotateImage;
+
+class CircularPuzzle : public PuzzleScreen {
+  PICTURN_TYPE(CircularPuzzle, Component)
+
+ public:
+  static constexpr int32_t kFirstPicture = 16;
+  CircularPuzzle() : PuzzleScreen(kFirstPicture) {}
+
+  std::vector<Ref<Image>> PuzzleImages;  // the ring images; each shows the whole picture
+  Ref<RotateImage> rotateImage;
+  Ref<Image> backgroundImage;  // the whole picture behind the rings
+  bool gameFinished = false;   // this picture's reward has begun
+
+  // Called by the ring input in every dragging frame with all rings upright.
+  void ActivityEnded();
+  // Called by the ring input when a ring snaps upright and a sound is due.
+  void PlayCorrectMovement();
+
+  GameObject* PieceToMoveNext() const override;
+  int32_t PiecesRight() const override;
+  bool Solved() const override { return gameFinished; }
+
+ protected:
+  void BeforeSetUp() override { gameFinished = false; }
+  void BuildBoard(const std::shared_ptr<Texture>& picture) override;
+};
+
+}  // namespace picturn

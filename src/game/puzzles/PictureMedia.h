@@ -1,0 +1,49 @@
+#pragma once
+// The four media of one picture, by its number: the picture itself, the
+// reward video, the sound played with it and the spoken line in one
+// language, each loaded by path from the resource folder:
+// puzzles/N, videos/N, audios/N and videos_voices_LANG/N.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/media/AudioClip.h"
+#include "engine/media/Texture.h"
+#include "engine/media/VideoClip.h"
+
+namespace picturn {
+
+class World;
+
+struct PictureMedia {
+  int32_t number = 0;
+  std::string language;
+  std::shared_ptr<Texture> picture;
+  std::shared_ptr<VideoClip> video;
+  std::shared_ptr<AudioClip> sound;
+  std::shared_ptr<AudioClip> voice;
+  // Which of the three besides the picture have been asked for (an absent
+  // one stays null, and is not asked for twice).
+  bool videoLoaded = false, soundLoaded = false, voiceLoaded = false;
+  bool pictureLoaded = false;  // the picture has been asked for (null: it cannot be loaded)
+  bool boardPrepared = false;  // the puzzle has cut what it needs from the picture
+
+  static std::string PicturePath(int32_t n) { return "puzzles/" + std::to_string(n); }
+  static std::string VideoPath(int32_t n) { return "videos/" + std::to_string(n); }
+  static std::string SoundPath(int32_t n) { return "audios/" + std::to_string(n); }
+  static std::string VoicePath(const std::string& language, int32_t n) {
+    return "videos_voices_" + language + "/" + std::to_string(n);
+  }
+
+  // Loads the next medium not yet loaded, in the order video, sound, voice;
+  // false when all three are done. Lets a picture be prepared one medium a
+  // frame.
+  bool LoadOneMore(World& world);
+  bool RestLoaded() const { return videoLoaded && soundLoaded && voiceLoaded; }
+  void LoadRest(World& world) {
+    while (LoadOneMore(world)) {
+    }
+  }
+};
+
+}  // namespace picturn

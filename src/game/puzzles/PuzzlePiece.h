@@ -1,0 +1,27 @@
+#pragma once
+// One piece of a puzzle board (a ring, a tile), as the scene dresses it: the
+// puzzle raises onRight when the piece comes right (a ring snapping upright,
+// a tile ending its turn upright) and onHint when the child has gone quiet
+// and this is the piece to move next. The scene wires them to the piece's
+// pop and wiggle tweens; the puzzle's rules never depend on them.
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
+
+namespace picturn {
+
+class PuzzlePiece : public Component {
+  PICTURN_TYPE(PuzzlePiece, Component)
+
+ public:
+  Event onRight;
+  Event onHint;
+
+  void Right() { onRight.Invoke(); }
+  void Hint() { onHint.Invoke(); }
+
+  // Raised on the piece's object if the scene gave it a PuzzlePiece.
+  static void RaiseRight(GameObject* piece);
+  static void RaiseHint(GameObject* piece);
+};
+
+}  // namespace picturn

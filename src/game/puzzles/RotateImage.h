@@ -1,0 +1,68 @@
+#pragma once
+// The ring input of the ring puzzle, on the element that covers the disc:
+// a press picks the ring by its distance from the centre, the drag turns
+// that ring with the finger round the centre, a ring that comes within 10
+// degrees of upright snaps there and stays, and once all three stand upright
+// the puzzle is told so.
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/base/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+
+namespace picturn {
+
+class CircularPuzzle;
+
+class RotateImage : public Component, public PointerHandler {
+  PICTURN_TYPE(RotateImage, Component)
+
+ public:
+  Ref<RectTransform> InnerCircle;  // ring 0
+  Ref<RectTransform> MidCircle;    // ring 1
+  Ref<RectTransform> OuterCircle;  // ring 2
+
+  // Turns each ring to its own random angle from 10 to 360 degrees.
+  void RandomizeAngles();
+
+  void OnPointerDown(const PointerEventData& event) override;
+  void OnPointerUp(const PointerEventData& event) override;
+
+  // The signed turn from angle a to angle b the shorter way, in (-180, 180].
+  static float Turn(float a, float b);
+  // Whether a ring at this angle is close enough to upright to snap.
+  static bool InSnapZone(float angle);
+
+  bool isDragging() const { return isDragging_; }
+  int32_t circleNumber() const { return CircleNumber_; }
+
+ protected:
+  void Start() override { LookUp(); }
+  void Update() override;
+  void OnDisable() override { isDragging_ = false; }
+
+ private:
+  // Its own UI transform, the puzzle and the canvas above it, once.
+  void LookUp();
+  RectTransform* Ring(int32_t number) const;
+  // A screen point in the element's own units, from its pivot.
+  glm::vec2 ToLocal(glm::vec2 screen) const;
+  static float AngleOf(glm::vec2 local);
+
+  RectTransform* rectTransform_ = nullptr;
+  Ref<CircularPuzzle> circularPuzzle_;
+  Ref<Canvas> parentCanvas_;
+  bool lookedUp_ = false;
+  bool isDragging_ = false;
+  int32_t CircleNumber_ = 0;
+  float startAngle_ = 0;
+  glm::vec3 startEulerAngles_{0.0f};
+  bool NeedMagnetSignal_ = false;
+};
+
+}  // namespace picturn
