@@ -4,7 +4,7 @@
 // time the delivery without any element to write. It registers its type:
 // include it in exactly one file of the program.
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

@@ -1,6 +1,6 @@
 #include "CoreTestTypes.h"
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 PICTURN_ENUM(picturn::test::Mood, {"Calm", 0}, {"Happy", 5})
 

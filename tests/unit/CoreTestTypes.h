@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 namespace picturn::test {

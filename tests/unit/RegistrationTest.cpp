@@ -10,7 +10,7 @@
 #include "app/automation/ScriptRunner.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/automation/ScriptRunner.h"
-#include "engine/base/Event.h"
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace picturn {
 

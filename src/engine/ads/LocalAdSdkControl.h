@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ads/LocalAdSdk.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 

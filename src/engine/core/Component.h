@@ -3,7 +3,7 @@
 
 #include "engine/base/Name.h"
 #include "engine/base/Object.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/Reflect.h"
 
 namespace picturn {
 

@@ -8,8 +8,6 @@
 
 namespace picturn {
 
-Object* LookupObject(const World* world, ObjectId id) { return world ? world->Lookup(id) : nullptr; }
-
 namespace {
 
 void PreOrder(GameObject& root, std::vector<ObjectId>& out) {

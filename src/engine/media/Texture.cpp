@@ -331,7 +331,7 @@ std::string SpriteFieldTraits::Kind() {
 void SpriteFieldTraits::Load(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
   if (j.is_null()) return out.reset();
   if (j.is_string()) {
-    out = std::dynamic_pointer_cast<Sprite>(LoadAssetForField(ctx.world, Sprite::Kind(), j.get<std::string>()));
+    out = std::dynamic_pointer_cast<Sprite>(ctx.world.resources().Load(Sprite::Kind(), j.get<std::string>()));
     return;
   }
   if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string() || !j.contains("rect"))
@@ -344,7 +344,7 @@ void SpriteFieldTraits::Load(std::shared_ptr<Sprite>& out, const Json& j, LoadCo
   if (ctx.errors.size() != before) return;
   if (rect.z <= 0 || rect.w <= 0) return ctx.Error(ptr + "/rect", "the width and height must be above 0");
   auto texture = std::dynamic_pointer_cast<Texture>(
-      LoadAssetForField(ctx.world, Texture::Kind(), j["texture"].get<std::string>()));
+      ctx.world.resources().Load(Texture::Kind(), j["texture"].get<std::string>()));
   if (!texture) return out.reset();  // logged by the loader, as any missing asset
   if (rect.x < 0 || rect.y < 0 || rect.x + rect.z > float(texture->width()) ||
       rect.y + rect.w > float(texture->height()))

@@ -21,6 +21,7 @@
 
 #include "engine/base/Asset.h"
 #include "engine/base/Color.h"
+#include "engine/core/World.h"
 #include "engine/reflect/FieldTraits.h"
 
 namespace picturn {
@@ -162,7 +163,7 @@ struct TextureFieldTraits {
       return;
     }
     if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
-    out = std::dynamic_pointer_cast<T>(LoadAssetForField(ctx.world, T::Kind(), j.get<std::string>()));
+    out = std::dynamic_pointer_cast<T>(ctx.world.resources().Load(T::Kind(), j.get<std::string>()));
   }
   static Json Dump(const std::shared_ptr<T>& v, DumpContext&) { return DumpTextureField(v.get()); }
   static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, CloneContext&) { dst = src; }

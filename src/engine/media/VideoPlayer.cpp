@@ -5,7 +5,7 @@
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayback.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

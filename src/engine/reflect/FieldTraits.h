@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of field is read from a scene file, written to a dump and
-// copied into a clone. Specialise FieldTraits for a new kind.
+// copied into a clone: the plain values, lists, arrays and records here; the
+// kinds that name scene objects, assets and events in engine/core/SceneFieldTraits.h.
+// Specialise FieldTraits for a new kind.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,18 +16,13 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/base/Asset.h"
-#include "engine/base/AssetRef.h"
 #include "engine/base/Color.h"
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
 #include "engine/reflect/Contexts.h"
 #include "engine/reflect/Enum.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace picturn {
 
-class GameObject;
 using Json = nlohmann::json;
 
 std::string JsonKindName(const Json& j);
@@ -131,87 +128,6 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Copy(E& dst, const E& src, CloneContext&) { dst = src; }
 };
 
-// References to scene objects and components: the path of the object from the
-// scene root, or null. A component reference finds the component of the
-// field's type on that object.
-GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, const std::string& ptr);
-Component* FindComponentForReference(GameObject& object, const TypeInfo& type);
-Json DumpReference(const Object* target);
-template <class T>
-struct FieldTraits<Ref<T>> {
-  static std::string Kind() {
-    if constexpr (std::is_same_v<T, GameObject>) return "a scene object path or null";
-    else return "a path to an object with the component, or null";  // the type may still be registering
-  }
-  static void Load(Ref<T>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
-    if (j.is_null()) {
-      out.reset();
-      return;
-    }
-    if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
-    ctx.deferred.push_back([&out, &ctx, path = j.get<std::string>(), ptr] {
-      GameObject* object = ResolveReferencePath(ctx, path, ptr);
-      if (!object) return;
-      if constexpr (std::is_same_v<T, GameObject>) {
-        out = Ref<T>(object);
-      } else {
-        Component* c = FindComponentForReference(*object, T::StaticType());
-        if (!c) return ctx.Error(ptr, "the object " + path + " has no " + T::StaticType().name);
-        out = Ref<T>(static_cast<T*>(c));
-      }
-    });
-  }
-  static Json Dump(const Ref<T>& v, DumpContext&) { return DumpReference(v.get()); }
-  static void Copy(Ref<T>& dst, const Ref<T>& src, CloneContext& ctx) {
-    if (Object* mapped = ctx.Remap(src.id())) dst = Ref<T>(static_cast<T*>(mapped));
-    else dst = src;
-  }
-};
-
-// Assets: the resource path without extension, or null.
-std::shared_ptr<Asset> LoadAssetForField(World& world, const AssetKind& kind, const std::string& path);
-template <class A>
-struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
-  static std::string Kind() { return "a resource path (" + A::Kind().name + ") or null"; }
-  static void Load(std::shared_ptr<A>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
-    if (j.is_null()) {
-      out.reset();
-      return;
-    }
-    if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
-    out = std::dynamic_pointer_cast<A>(LoadAssetForField(ctx.world, A::Kind(), j.get<std::string>()));
-  }
-  static Json Dump(const std::shared_ptr<A>& v, DumpContext&) {
-    if (!v) return nullptr;
-    return v->path().empty() ? Json("(made in code)") : Json(v->path());
-  }
-  static void Copy(std::shared_ptr<A>& dst, const std::shared_ptr<A>& src, CloneContext&) { dst = src; }
-};
-
-// Assets loaded on first use: the same text as a plain asset field; only the
-// file's presence is checked when the scene loads.
-bool CheckAssetForField(World& world, const AssetKind& kind, const std::string& path);
-AssetSource& AssetSourceForField(World& world);
-template <class A>
-struct FieldTraits<AssetRef<A>> {
-  static std::string Kind() { return "a resource path (" + A::Kind().name + ") or null"; }
-  static void Load(AssetRef<A>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
-    if (j.is_null()) {
-      out.reset();
-      return;
-    }
-    if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
-    const std::string path = j.get<std::string>();
-    if (CheckAssetForField(ctx.world, A::Kind(), path)) out = AssetRef<A>(AssetSourceForField(ctx.world), path);
-    else out.reset();  // logged; left empty, as a missing asset is
-  }
-  static Json Dump(const AssetRef<A>& v, DumpContext&) {
-    if (!v) return nullptr;
-    return v.path().empty() ? Json("(made in code)") : Json(v.path());
-  }
-  static void Copy(AssetRef<A>& dst, const AssetRef<A>& src, CloneContext&) { dst = src; }
-};
-
 // Lists and arrays of any field kind.
 template <class T>
 struct FieldTraits<std::vector<T>> {
@@ -247,17 +163,6 @@ struct FieldTraits<std::array<T, N>> {
   static void Copy(std::array<T, N>& dst, const std::array<T, N>& src, CloneContext& ctx) {
     for (size_t i = 0; i < N; ++i) FieldTraits<T>::Copy(dst[i], src[i], ctx);
   }
-};
-
-// Bindable events: a list of listeners
-// {"target": path, "op": "Type.Operation" or "Operation", "arg": value} or
-// {"target": path, "op": ..., "object": path} for a scene-object argument.
-template <>
-struct FieldTraits<Event> {
-  static std::string Kind() { return "a list of listeners"; }
-  static void Load(Event& out, const Json& j, LoadContext& ctx, const std::string& ptr);
-  static Json Dump(const Event& v, DumpContext& ctx);
-  static void Copy(Event& dst, const Event& src, CloneContext& ctx);
 };
 
 // Nested records: a struct with static void DescribeRecord(RecordBuilder<R>&).

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

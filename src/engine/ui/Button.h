@@ -1,7 +1,7 @@
 #pragma once
 // A button: a click (press and release on it) while it is interactable raises
 // onClick, whose listeners come from the scene file or are added in code.
-#include "engine/base/Event.h"
+#include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace picturn {

@@ -17,7 +17,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Render.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 

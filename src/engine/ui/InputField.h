@@ -5,8 +5,8 @@
 // to digits. Shows its text in its text label and the placeholder while empty.
 #include <string>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 
 namespace picturn {

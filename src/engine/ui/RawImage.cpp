@@ -4,7 +4,7 @@
 
 #include "engine/core/Render.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 

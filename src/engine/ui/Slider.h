@@ -3,8 +3,8 @@
 // the range (and rounded with wholeNumbers) on every set; the fill covers
 // the bar up to the value and the handle sits at it. Pressing or dragging on
 // the bar sets the value under the pointer.
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 
 namespace picturn {

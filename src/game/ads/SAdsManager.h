@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/ads/AdSdk.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Enum.h"
 

@@ -4,7 +4,7 @@
 #include "game/localisation/TranslationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Text.h"
 
 namespace picturn {

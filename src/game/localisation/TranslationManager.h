@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Asset.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 
 namespace picturn {

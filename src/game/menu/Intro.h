@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/base/AssetRef.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/media/AudioClip.h"
 #include "game/sound/SoundManager.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 #ifndef PICTURN_COMPANY_ID
 #error "PICTURN_COMPANY_ID is set by the build (CMake cache variable PICTURN_COMPANY_ID)"

@@ -6,7 +6,7 @@
 // game; where the game may not end itself (a browser) the button is hidden.
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 
 namespace picturn {

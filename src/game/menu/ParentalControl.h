@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/base/AssetRef.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/media/AudioClip.h"
 #include "engine/ui/PointerEvents.h"

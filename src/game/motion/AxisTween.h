@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/base/Event.h"
+#include "engine/core/Event.h"
 #include "game/motion/TweenComponent.h"
 
 namespace picturn {

@@ -1,7 +1,7 @@
 #include "game/motion/PositionAxisTween.h"
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

@@ -11,7 +11,7 @@
 // it differs: which element it animates, its callback names, its lifecycle.
 #include <string>
 
-#include "engine/base/Event.h"
+#include "engine/core/Event.h"
 #include "engine/base/Value.h"
 #include "engine/core/Component.h"
 #include "game/motion/TweenKeys.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Fades a UI element through the canvas group on its object, From to To and
 // back. No played guard: every call starts a run of its own.
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/motion/TweenComponent.h"
 

@@ -1,7 +1,7 @@
 #include "game/motion/UIColorTween.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

@@ -3,8 +3,8 @@
 // under the played guard: a run towards the end the element was last sent to
 // is refused.
 #include "engine/base/Color.h"
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "game/motion/TweenComponent.h"
 

@@ -4,8 +4,8 @@
 // activation refuses another unless forced.
 #include <glm/vec2.hpp>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/motion/TweenComponent.h"
 

@@ -3,8 +3,8 @@
 // and back, under the played guard with a force flag each way.
 #include <glm/vec2.hpp>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/motion/TweenComponent.h"
 

@@ -4,8 +4,8 @@
 // It has no activation step: with AutoStart it plays once in its life.
 #include <glm/vec3.hpp>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/motion/TweenComponent.h"
 

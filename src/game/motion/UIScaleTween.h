@@ -5,8 +5,8 @@
 // PlayTween while the help button is held, ReverseTween when it is let go.
 #include <glm/vec3.hpp>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/motion/TweenComponent.h"
 

@@ -1,7 +1,7 @@
 #include "game/motion/UIShakeTween.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/tween/TweenEngine.h"
 
 namespace picturn {

@@ -4,7 +4,7 @@
 // was. Each kind has its own strength, delay, length and events.
 #include <glm/vec3.hpp>
 
-#include "engine/base/Event.h"
+#include "engine/core/Event.h"
 #include "game/motion/TweenComponent.h"
 
 namespace picturn {

@@ -1,7 +1,7 @@
 #include "game/motion/UISliderToTween.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/motion/UISliderTween.h"
 
 namespace picturn {

@@ -2,8 +2,8 @@
 // Moves the slider on its object smoothly from the value it had when the
 // object was shown (then from the end of each run) to the value asked for.
 // A run asked for while one is going is dropped.
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Slider.h"
 #include "game/motion/TweenComponent.h"
 

@@ -3,8 +3,8 @@
 // to the value asked for, or by an amount from where the bar rests. A run
 // asked for while one is going is dropped. The bar shows values clamped to
 // its range; the engine runs to the value as given.
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Slider.h"
 #include "game/motion/TweenComponent.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/Image.h"
 #include "game/motion/TweenComponent.h"

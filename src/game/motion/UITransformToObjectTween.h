@@ -7,8 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/motion/TweenComponent.h"
 

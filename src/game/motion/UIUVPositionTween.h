@@ -4,8 +4,8 @@
 // resume, stop and the playing flag as the scale tween has them.
 #include <glm/vec2.hpp>
 
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RawImage.h"
 #include "game/motion/TweenComponent.h"
 

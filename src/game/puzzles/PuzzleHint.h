@@ -8,7 +8,7 @@
 // down and once the picture is solved.
 #include <cstdint>
 
-#include "engine/base/Event.h"
+#include "engine/core/Event.h"
 #include "engine/core/Component.h"
 
 namespace picturn {

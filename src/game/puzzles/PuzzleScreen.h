@@ -17,13 +17,13 @@
 
 #include "game/puzzles/PictureMedia.h"
 #include "engine/base/AssetRef.h"
-#include "engine/base/Event.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/sound/SoundManager.h"
 
 namespace picturn {

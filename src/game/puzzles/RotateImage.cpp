@@ -6,7 +6,7 @@
 #include "game/puzzles/PuzzlePiece.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/EventSystem.h"
 
 namespace picturn {

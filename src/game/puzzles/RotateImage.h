@@ -9,7 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"

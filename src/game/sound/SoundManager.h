@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"

@@ -3,7 +3,7 @@
 // control's onPress to Play, so the tap is heard in the frame of the press,
 // on the sound channels like every other sound of the game.
 #include "engine/base/AssetRef.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/media/AudioClip.h"
 #include "game/sound/SoundManager.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/reflect/TypeInfo.h"
 

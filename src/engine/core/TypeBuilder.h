@@ -1,7 +1,8 @@
 #pragma once
 // The field half of TypeBuilder: included by the source files that describe types.
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneFieldTraits.h"
 #include "engine/reflect/FieldTraits.h"
-#include "engine/reflect/Reflect.h"
 
 namespace picturn {
 

@@ -1,13 +1,4 @@
-// How reflected fields meet the scene: references resolved by path, assets
-// loaded through the World's resources, events checked against their targets'
-// operations and delivered. Declared with the field kinds in the reflection
-// layer, defined here because only the scene layer knows objects and Worlds.
-#include <cstdio>
-
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/reflect/FieldTraits.h"
-#include "engine/reflect/Reflect.h"
+#include "engine/core/SceneFieldTraits.h"
 
 namespace picturn {
 
@@ -17,24 +8,12 @@ GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, cons
   return g;
 }
 
-Component* FindComponentForReference(GameObject& object, const TypeInfo& type) { return object.GetComponent(type); }
-
 Json DumpReference(const Object* target) {
   if (!target) return nullptr;
   if (auto* g = dynamic_cast<const GameObject*>(target)) return g->Path();
   if (auto* c = dynamic_cast<const Component*>(target)) return c->gameObject().Path();
   return nullptr;
 }
-
-std::shared_ptr<Asset> LoadAssetForField(World& world, const AssetKind& kind, const std::string& path) {
-  return world.resources().Load(kind, path);
-}
-
-bool CheckAssetForField(World& world, const AssetKind& kind, const std::string& path) {
-  return world.resources().Check(kind, path);
-}
-
-AssetSource& AssetSourceForField(World& world) { return world.resources(); }
 
 // ---- events
 
@@ -149,19 +128,6 @@ void FieldTraits<Event>::Copy(Event& dst, const Event& src, CloneContext& ctx) {
     if (const auto* obj = l.arg.getIf<ObjectValue>())
       if (Object* mapped = ctx.Remap(obj->id)) l.arg = ObjectValue{mapped->id()};
   }
-}
-
-// ---- operations
-
-void ReportBadArgument(Object& self, const OpInfo& op, const Value& got) {
-  self.world().log().Errorf("{}.{} takes {}, not {}", self.type().name, op.name.str(), ArgKindName(op.arg),
-                            ValueKindName(got.kind()));
-}
-
-GameObject* ResolveObjectValue(const Object& self, const Value& v) {
-  const auto* obj = v.getIf<ObjectValue>();
-  if (!obj) return nullptr;
-  return dynamic_cast<GameObject*>(self.world().Lookup(obj->id));
 }
 
 }  // namespace picturn

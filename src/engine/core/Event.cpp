@@ -1,4 +1,4 @@
-#include "engine/base/Event.h"
+#include "engine/core/Event.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -4,10 +4,9 @@
 #include <cstddef>
 
 #include "engine/base/Object.h"
+#include "engine/core/World.h"
 
 namespace picturn {
-
-Object* LookupObject(const World* world, ObjectId id);
 
 template <class T>
 class Ref {
@@ -21,7 +20,7 @@ class Ref {
     }
   }
 
-  T* get() const { return static_cast<T*>(LookupObject(world_, id_)); }
+  T* get() const { return world_ ? static_cast<T*>(world_->Lookup(id_)) : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Name.h"
-#include "engine/base/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/base/Value.h"
 
 namespace picturn {
