@@ -22,10 +22,10 @@
 #include <SDL.h>
 
 #include "app/Frame.h"
-#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/tween/TweenEngine.h"
 
 namespace picturn {

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "app/Frame.h"
-#include "game/puzzles/PuzzleScreen.h"
-#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "game/puzzles/PuzzleScreen.h"
 
 namespace picturn {
 namespace {

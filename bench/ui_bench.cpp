@@ -136,8 +136,8 @@ class Scene {
     d.atSizeDst = {int(std::floor(d.dst.x)), int(std::floor(d.dst.y)), std::max(1, int(std::lround(d.dst.w))),
                    std::max(1, int(std::lround(d.dst.h)))};
     if (d.atSizeDst.w == d.src.w && d.atSizeDst.h == d.src.h) return;  // already at its size: the bare copy
-    d.atSize = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, d.atSizeDst.w,
-                                 d.atSizeDst.h);
+    d.atSize =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, d.atSizeDst.w, d.atSizeDst.h);
     if (!d.atSize) return;
     owned_.push_back(d.atSize);
     SDL_SetRenderTarget(renderer_, d.atSize);

@@ -15,19 +15,19 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "app/automation/AdCommands.h"
-#include "app/automation/Autoplay.h"
 #include "app/BrowserLoop.h"
 #include "app/Frame.h"
 #include "app/FrameStats.h"
+#include "app/automation/AdCommands.h"
+#include "app/automation/Autoplay.h"
 #include "app/automation/InputCommands.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/SoakSamples.h"
-#include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/platform/sdl/SdlBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/media/TexturePreload.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/platform/sdl/SdlBackend.h"
 #include "engine/ui/Fonts.h"
 
 #ifndef PICTURN_VERSION

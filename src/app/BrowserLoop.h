@@ -3,8 +3,8 @@
 // backend and World and returns to the page's event loop for good.
 #include <memory>
 
-#include "engine/platform/Backend.h"
 #include "engine/core/World.h"
+#include "engine/platform/Backend.h"
 
 namespace picturn {
 

@@ -2,12 +2,12 @@
 
 #include "app/FrameStats.h"
 #include "engine/ads/LocalAdSdk.h"
-#include "engine/platform/Backend.h"
 #include "engine/core/Input.h"
 #include "engine/core/Render.h"
 #include "engine/core/World.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayback.h"
+#include "engine/platform/Backend.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include "fuzz/FuzzInputSize.h"
 #include "engine/services/Log.h"
 #include "engine/services/Prefs.h"
+#include "fuzz/FuzzInputSize.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "fuzz/FuzzInputSize.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "fuzz/FuzzInputSize.h"
 
 // Room for scenes nested far past the loader's depth bound (about 30 bytes a level).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/TextMarkup.h"
 #include "fuzz/FuzzInputSize.h"
 #include "game/localisation/TranslationFile.h"
-#include "engine/ui/TextMarkup.h"
 
 // Room for translation files of a megabyte, far larger than the game's own.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/TweenKit.h"
 #include "game/motion/PositionAxisTween.h"
 #include "game/motion/RotationAxisTween.h"
 #include "game/motion/ScaleAxisTween.h"

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/TweenKit.h"
 #include "game/motion/UIAlphaTween.h"
 #include "game/motion/UIColorTween.h"
 

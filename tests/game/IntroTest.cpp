@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/localisation/TranslationManager.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/TranslationManager.h"
 #include "game/menu/Intro.h"
 #include "support/Clips.h"
 #include "support/RunGame.h"

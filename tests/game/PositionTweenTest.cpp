@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/RectTransform.h"
+#include "game/TweenKit.h"
 #include "game/motion/UIPositionToTween.h"
 #include "game/motion/UIPositionTween.h"
 

@@ -12,11 +12,11 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/puzzles/CircularPuzzle.h"
 #include "game/puzzles/RotateImage.h"
 #include "game/puzzles/SquarePuzzle.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -11,9 +11,9 @@
 #include <set>
 #include <thread>
 
-#include "game/PuzzleFixtures.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
+#include "game/PuzzleFixtures.h"
 #include "game/motion/UIScaleTween.h"
 
 namespace picturn::test {

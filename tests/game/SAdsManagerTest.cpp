@@ -10,9 +10,9 @@
 
 #include <SDL.h>
 
-#include "game/ads/SAdsManager.h"
 #include "engine/ads/LocalAdSdk.h"
 #include "engine/core/Input.h"
+#include "game/ads/SAdsManager.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -2,9 +2,9 @@
 // events, and the object back where it was at the end.
 #include <gtest/gtest.h>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/RectTransform.h"
+#include "game/TweenKit.h"
 #include "game/motion/UIShakeTween.h"
 
 namespace picturn::test {

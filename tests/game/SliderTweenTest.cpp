@@ -2,9 +2,9 @@
 // range while the engine runs to the value as given, and the playing guard.
 #include <gtest/gtest.h>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Slider.h"
+#include "game/TweenKit.h"
 #include "game/motion/UISliderToTween.h"
 #include "game/motion/UISliderTween.h"
 

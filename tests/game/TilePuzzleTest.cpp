@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "game/PuzzleFixtures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/PuzzleFixtures.h"
 
 namespace picturn::test {
 namespace {

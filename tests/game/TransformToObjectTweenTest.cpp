@@ -2,9 +2,9 @@
 // a target's scene position and rotation, and back.
 #include <gtest/gtest.h>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/RectTransform.h"
+#include "game/TweenKit.h"
 #include "game/motion/UITransformToObjectTween.h"
 
 namespace picturn::test {

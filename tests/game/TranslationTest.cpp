@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/Text.h"
 #include "game/localisation/Translation.h"
 #include "game/localisation/TranslationFile.h"
 #include "game/localisation/TranslationManager.h"
-#include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/TweenKit.h"
 
 namespace picturn::test {
 namespace {

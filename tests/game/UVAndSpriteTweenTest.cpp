@@ -2,10 +2,10 @@
 // the sprite-frame tween (a flip-book on a UI image).
 #include <gtest/gtest.h>
 
-#include "game/TweenKit.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "game/TweenKit.h"
 #include "game/motion/UISpriteTween.h"
 #include "game/motion/UIUVPositionTween.h"
 

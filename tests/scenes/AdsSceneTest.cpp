@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ads/SAdsManager.h"
 #include "engine/ads/LocalAdSdk.h"
 #include "engine/core/Scene.h"
+#include "game/ads/SAdsManager.h"
 #include "support/NoSockets.h"
 #include "support/RunGame.h"
 #include "support/TestWorld.h"

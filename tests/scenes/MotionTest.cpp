@@ -103,7 +103,9 @@ TEST(Motion, ATileTurnedUprightAndARingSnappedUprightPop) {
   // upright and the outer ring's angle; the same seed deals them again.
   std::string look = "frames 2\ntap Canvas/Menu/ButtonTiles\nwait 1\n";
   for (int slot = 0; slot < 9; ++slot) look += "dump Canvas/SquarePuzzle/Tiles/Tile" + std::to_string(slot) + "\n";
-  look += "tap Canvas/SquarePuzzle/Back\ntap Canvas/Menu/ButtonRing\nwait 1\ndump Canvas/CircularPuzzle/Rings/OuterCircle\n";
+  look +=
+      "tap Canvas/SquarePuzzle/Back\ntap Canvas/Menu/ButtonRing\nwait 1\ndump "
+      "Canvas/CircularPuzzle/Rings/OuterCircle\n";
   const GameRun board = RunScript(look);
   ASSERT_EQ(board.exitCode, 0) << board.err;
   const auto dealt = Dumps(board.out);
@@ -125,13 +127,13 @@ TEST(Motion, ATileTurnedUprightAndARingSnappedUprightPop) {
     drag += "pointer move Canvas/CircularPuzzle/Rings " + std::to_string(440.0f * std::cos(a)) + " " +
             std::to_string(440.0f * std::sin(a)) + "\n";
   }
-  const GameRun run = RunScript("frames 2\ntap Canvas/Menu/ButtonTiles\nwait 1\ntap " + tile +
-                                "\nwait 0.3\nframes 3\ndump " + tile + "\nscreenshot " + ScreenshotsDir() +
-                                "/motion_tile_pop.png\nwait 0.5\ndump " + tile +
-                                "\ntap Canvas/SquarePuzzle/Back\ntap Canvas/Menu/ButtonRing\nwait 1\n" + drag +
-                                "frames 2\ndump Canvas/CircularPuzzle/Rings/OuterCircle\nscreenshot " + ScreenshotsDir() +
-                                "/motion_ring_pop.png\npointer up\nwait 0.5\n"
-                                "dump Canvas/CircularPuzzle/Rings/OuterCircle\n");
+  const GameRun run =
+      RunScript("frames 2\ntap Canvas/Menu/ButtonTiles\nwait 1\ntap " + tile + "\nwait 0.3\nframes 3\ndump " + tile +
+                "\nscreenshot " + ScreenshotsDir() + "/motion_tile_pop.png\nwait 0.5\ndump " + tile +
+                "\ntap Canvas/SquarePuzzle/Back\ntap Canvas/Menu/ButtonRing\nwait 1\n" + drag +
+                "frames 2\ndump Canvas/CircularPuzzle/Rings/OuterCircle\nscreenshot " + ScreenshotsDir() +
+                "/motion_ring_pop.png\npointer up\nwait 0.5\n"
+                "dump Canvas/CircularPuzzle/Rings/OuterCircle\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
   std::vector<json> dumps;
@@ -182,7 +184,7 @@ TEST(TapFeedback, EveryControlAnswersItsPressInThatFrameWithTheTapAndASquash) {
     SCOPED_TRACE(p.what);
     const std::string path = p.path;
     const GameRun run = RunScript(std::string("frames 2\n") + p.before + "pointer down " + path + "\n" + kChannels +
-                                  "dump " + path + "\nframes 5\ndump " + path + "\n",
+                                      "dump " + path + "\nframes 5\ndump " + path + "\n",
                                   kSmall);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;

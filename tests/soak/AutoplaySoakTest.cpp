@@ -137,8 +137,7 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
         100.0 * double(r.high - r.base) / double(r.base), r.lastMinuteLow,
         100.0 * double(r.lastMinuteLow - r.base) / double(r.base));
   }
-  for (const Range& r : ranges)
-    EXPECT_LE(double(r.lastMinuteLow), 1.05 * double(r.base)) << r.what << " grows";
+  for (const Range& r : ranges) EXPECT_LE(double(r.lastMinuteLow), 1.05 * double(r.base)) << r.what << " grows";
   std::printf(
       "over %zu samples: at most %ld tile textures alive, %ld on the board; %ld assets cached after the first "
       "minute, at most %ld\n",

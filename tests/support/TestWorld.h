@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Backend.h"
 #include "engine/core/World.h"
+#include "engine/platform/Backend.h"
 
 namespace picturn::test {
 

@@ -7,8 +7,8 @@
 #include "engine/base/AssetRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "support/TestWorld.h"
 
 namespace picturn {

@@ -81,7 +81,8 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
     std::shared_ptr<Asset> asset = w->resources().Load(c.kind(), path);
     // A video's file is looked at off the frame: its verdict comes once that is done.
     if (VideoSupport* video = w->FindService<VideoSupport>()) video->Wait();
-    if (const auto clip = std::dynamic_pointer_cast<VideoClip>(asset); clip && clip->state() == VideoClip::State::Broken)
+    if (const auto clip = std::dynamic_pointer_cast<VideoClip>(asset);
+        clip && clip->state() == VideoClip::State::Broken)
       asset.reset();
     EXPECT_EQ(asset != nullptr, c.loads);
     const auto& errors = w->log().ErrorLines();

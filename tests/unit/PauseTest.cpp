@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/tween/TweenArgs.h"
 #include "engine/tween/TweenEngine.h"
 #include "support/TestWorld.h"

@@ -9,8 +9,8 @@
 
 #include "app/automation/ScriptRunner.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "support/TestWorld.h"
 
 namespace picturn::test {

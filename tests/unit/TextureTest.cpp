@@ -97,8 +97,8 @@ TEST(Texture, APictureFromAFileIsHeldOnceAndItsPixelsComeBackFromTheFile) {
   EXPECT_EQ(ReadBack(0, 0), Coded(0, 0));
   EXPECT_EQ(ReadBack(29, 19), Coded(29, 19));
   // Read again (a tile cut from it): the same pixels, from the file.
-  EXPECT_EQ(picture->GetPixels(28, 18, 2, 2), (std::vector<uint32_t>{Coded(28, 18), Coded(29, 18), Coded(28, 19),
-                                                                     Coded(29, 19)}));
+  EXPECT_EQ(picture->GetPixels(28, 18, 2, 2),
+            (std::vector<uint32_t>{Coded(28, 18), Coded(29, 18), Coded(28, 19), Coded(29, 19)}));
   EXPECT_TRUE(picture->pixelsHeld());
   // Sent to another renderer: uploaded again from the file's pixels, then dropped again.
   picture->GetSdlTexture(r);

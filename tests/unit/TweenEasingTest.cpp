@@ -13,8 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/reflect/Contexts.h"
 #include "engine/reflect/FieldTraits.h"
-#include "support/TestWorld.h"
 #include "game/motion/TweenKeys.h"
+#include "support/TestWorld.h"
 
 namespace picturn {
 namespace {

@@ -235,8 +235,9 @@ TEST_F(UiTextTest, AFadingOrTintedLabelLooksAsTheFadeAndTintMakeIt) {
     float alpha;
     Color tint;
   };
-  for (const Case& c : {Case{0.5f, Color::White()}, Case{0.2f, Color::White()}, Case{1.0f, Color::FromBytes(128, 255, 64)},
-                        Case{0.6f, Color::FromBytes(200, 100, 255)}, Case{1.0f, Color::White()}}) {
+  for (const Case& c :
+       {Case{0.5f, Color::White()}, Case{0.2f, Color::White()}, Case{1.0f, Color::FromBytes(128, 255, 64)},
+        Case{0.6f, Color::FromBytes(200, 100, 255)}, Case{1.0f, Color::White()}}) {
     SCOPED_TRACE(c.alpha);
     group->alpha = c.alpha;
     label->SetStateTint(c.tint);

@@ -5,12 +5,12 @@
 #include <SDL_image.h>
 
 #include "app/Frame.h"
-#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/ui/RawImage.h"
 #include "support/TestWorld.h"
 

@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include "app/automation/InputCommands.h"
-#include "game/puzzles/RotateImage.h"
 #include "engine/ads/LocalAdSdk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -17,6 +16,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/puzzles/RotateImage.h"
 
 namespace picturn {
 namespace {

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Frame.h"
-#include "engine/platform/Backend.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/Backend.h"
 #include "engine/reflect/FieldTraits.h"
 
 namespace picturn {

@@ -11,9 +11,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "game/puzzles/SquarePuzzle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/puzzles/SquarePuzzle.h"
 
 namespace picturn {
 
@@ -62,8 +62,8 @@ void SoakSamples::AfterFrame(World& world, uint64_t frame) {
   }
   if ((frame + 1) % uint64_t(every_) != 0) return;
   out_ << "frame " << frame + 1 << " rss_kb " << ResidentKilobytes() << " tile_textures " << mostAlive_
-       << " board_tiles " << mostOnBoard_ << " heap_kb " << HeapKilobytes() << " cached "
-       << world.resources().cached() << "\n"
+       << " board_tiles " << mostOnBoard_ << " heap_kb " << HeapKilobytes() << " cached " << world.resources().cached()
+       << "\n"
        << std::flush;
   mostAlive_ = mostOnBoard_ = 0;
 }

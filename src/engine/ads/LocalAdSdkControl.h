@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/ads/LocalAdSdk.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
 namespace picturn {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/base/Name.h"
-#include "engine/core/Ref.h"
 #include "engine/base/Value.h"
+#include "engine/core/Ref.h"
 
 namespace picturn {
 

@@ -1,9 +1,9 @@
 #include "engine/media/AudioSource.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioDevice.h"
-#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

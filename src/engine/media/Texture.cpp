@@ -343,8 +343,8 @@ void SpriteFieldTraits::Load(std::shared_ptr<Sprite>& out, const Json& j, LoadCo
   if (j.contains("pivot")) FieldTraits<glm::vec2>::Load(pivot, j["pivot"], ctx, ptr + "/pivot");
   if (ctx.errors.size() != before) return;
   if (rect.z <= 0 || rect.w <= 0) return ctx.Error(ptr + "/rect", "the width and height must be above 0");
-  auto texture = std::dynamic_pointer_cast<Texture>(
-      ctx.world.resources().Load(Texture::Kind(), j["texture"].get<std::string>()));
+  auto texture =
+      std::dynamic_pointer_cast<Texture>(ctx.world.resources().Load(Texture::Kind(), j["texture"].get<std::string>()));
   if (!texture) return out.reset();  // logged by the loader, as any missing asset
   if (rect.x < 0 || rect.y < 0 || rect.x + rect.z > float(texture->width()) ||
       rect.y + rect.w > float(texture->height()))

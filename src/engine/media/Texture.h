@@ -100,9 +100,9 @@ class Texture : public Asset {
   void DropPixels();
   int width_;
   int height_;
-  mutable std::vector<uint32_t> pixels_;  // row 0 is the bottom row; empty while not held
+  mutable std::vector<uint32_t> pixels_;    // row 0 is the bottom row; empty while not held
   mutable SDL_Surface* surface_ = nullptr;  // as decoded: top row first, RGBA32 or RGB24
-  std::filesystem::path file_;  // the file the pixels come from; empty once written into
+  std::filesystem::path file_;              // the file the pixels come from; empty once written into
   static uint64_t NextStamp();
   uint64_t version_ = 1;
   uint64_t stamp_ = NextStamp();

@@ -1,11 +1,11 @@
 #include "engine/media/VideoPlayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayback.h"
-#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

@@ -61,7 +61,7 @@ class VideoPlayer : public Component {
   bool playing_ = false;
   bool paused_ = false;
   bool justStarted_ = false;
-  bool pending_ = false;  // a decoded picture waits for its time
+  bool pending_ = false;       // a decoded picture waits for its time
   bool firstDecoded_ = false;  // the decoder came from the clip with its first picture decoded
   bool waiting_ = false;       // started on a clip still being checked
   bool atEnd_ = false;

@@ -200,7 +200,7 @@ class TweenEngine final : public WorldService {
   // One frame's working room, as large as the pool's, kept between frames so
   // that a frame allocates nothing once the pool has grown.
   std::vector<uint8_t> plan_;
-  std::vector<float> eased_;    // each tween's progress, then its eased progress
+  std::vector<float> eased_;             // each tween's progress, then its eased progress
   std::vector<uint32_t> moveTo_, slot_;  // where Regroup and Compact move each tween
   std::vector<uint32_t> wideTweens_;
   std::vector<uint64_t> toWalk_;  // curves mixed: a bit per rank the walk visits, cleared as it goes

@@ -1,8 +1,8 @@
 #include "engine/ui/PortraitLayout.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace picturn {

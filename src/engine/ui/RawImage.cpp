@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Render.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 

@@ -4,9 +4,9 @@
 // the control is normal, held down or disabled. The pointer state machine is
 // kept here, apart from any drawing.
 #include "engine/base/Color.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace picturn {

@@ -9,8 +9,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/Render.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMarkup.h"

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 namespace picturn {
 

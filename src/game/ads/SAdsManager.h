@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/ads/AdSdk.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/Enum.h"
 
 namespace picturn {

@@ -1,11 +1,11 @@
 #include "game/localisation/Translation.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "game/localisation/TranslationFile.h"
 #include "game/localisation/TranslationManager.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/ui/Text.h"
 
 namespace picturn {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "game/localisation/Translation.h"
 #include "game/localisation/TranslationFile.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

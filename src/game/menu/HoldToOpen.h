@@ -4,9 +4,9 @@
 // never add up to it: every release starts the count again. The optional
 // `progress` element grows across while the button is held, so that a
 // grown-up sees that holding works.
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace picturn {

@@ -1,9 +1,9 @@
 #include "game/menu/Intro.h"
 
-#include "game/localisation/TranslationManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "game/localisation/TranslationManager.h"
 
 namespace picturn {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/base/AssetRef.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
 #include "game/sound/SoundManager.h"
 

@@ -1,8 +1,8 @@
 #include "game/menu/OptionsScreen.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 #ifndef PICTURN_COMPANY_ID
 #error "PICTURN_COMPANY_ID is set by the build (CMake cache variable PICTURN_COMPANY_ID)"

@@ -6,8 +6,8 @@
 // game; where the game may not end itself (a browser) the button is hidden.
 #include <string>
 
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace picturn {
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/sound/SoundManager.h"
 #include "game/motion/UIAlphaTween.h"
+#include "game/sound/SoundManager.h"
 
 namespace picturn {
 

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "engine/base/AssetRef.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
 #include "engine/ui/PointerEvents.h"
 

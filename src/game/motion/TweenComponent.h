@@ -11,9 +11,9 @@
 // it differs: which element it animates, its callback names, its lifecycle.
 #include <string>
 
-#include "engine/core/Event.h"
 #include "engine/base/Value.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/motion/TweenKeys.h"
 
 namespace picturn {

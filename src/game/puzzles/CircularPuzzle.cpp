@@ -1,8 +1,8 @@
 #include "game/puzzles/CircularPuzzle.h"
 
-#include "game/puzzles/RotateImage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/puzzles/RotateImage.h"
 
 namespace picturn {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/puzzles/PuzzleScreen.h"
 #include "engine/ui/Image.h"
+#include "game/puzzles/PuzzleScreen.h"
 
 namespace picturn {
 

@@ -1,11 +1,11 @@
 #include "game/puzzles/PuzzleHint.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/puzzles/PuzzlePiece.h"
 #include "game/puzzles/PuzzleScreen.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/ui/EventSystem.h"
 
 namespace picturn {
 

@@ -8,8 +8,8 @@
 // down and once the picture is solved.
 #include <cstdint>
 
-#include "engine/core/Event.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace picturn {
 

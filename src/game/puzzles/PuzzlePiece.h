@@ -4,8 +4,8 @@
 // a tile ending its turn upright) and onHint when the child has gone quiet
 // and this is the piece to move next. The scene wires them to the piece's
 // pop and wiggle tweens; the puzzle's rules never depend on them.
-#include "engine/core/Event.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace picturn {
 

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "game/puzzles/PictureMedia.h"
 #include "engine/base/AssetRef.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Component.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
-#include "engine/core/TypeBuilder.h"
+#include "game/puzzles/PictureMedia.h"
 #include "game/sound/SoundManager.h"
 
 namespace picturn {

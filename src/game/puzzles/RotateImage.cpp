@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/puzzles/CircularPuzzle.h"
 #include "game/puzzles/PuzzlePiece.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/ui/EventSystem.h"
 
 namespace picturn {
 

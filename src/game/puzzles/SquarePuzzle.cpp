@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/puzzles/PuzzlePiece.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/puzzles/PuzzlePiece.h"
 
 namespace picturn {
 

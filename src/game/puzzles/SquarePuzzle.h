@@ -26,7 +26,7 @@ class SquarePuzzle : public PuzzleScreen {
   Ref<GameObject> pieceToInstantiate;                 // the tile template, first child of the tile container
   std::vector<Ref<GameObject>> pieces;                // tile (i, j) in slot 3 i + j
   std::vector<std::shared_ptr<Texture>> listTexture;  // the tiles' textures, in building order
-  AssetRef<AudioClip> audioRotate;  // loads when first played
+  AssetRef<AudioClip> audioRotate;                    // loads when first played
 
   // A tap on a tile: a quarter turn clockwise.
   void PressPiece(GameObject* piece);

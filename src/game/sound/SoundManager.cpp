@@ -1,7 +1,7 @@
 #include "game/sound/SoundManager.h"
 
-#include "engine/core/World.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 namespace picturn {
 

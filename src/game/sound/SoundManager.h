@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 

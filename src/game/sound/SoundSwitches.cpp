@@ -1,9 +1,9 @@
 #include "game/sound/SoundSwitches.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioDevice.h"
-#include "engine/core/TypeBuilder.h"
 
 namespace picturn {
 

@@ -4,8 +4,8 @@
 // the preferences beside the language, "music" and "sound", each "on" or
 // "off"; anything else stored there reads as on. The audio device silences
 // a switched-off category itself, so no other component needs to know.
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace picturn {
 

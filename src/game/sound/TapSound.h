@@ -3,8 +3,8 @@
 // control's onPress to Play, so the tap is heard in the frame of the press,
 // on the sound channels like every other sound of the game.
 #include "engine/base/AssetRef.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/media/AudioClip.h"
 #include "game/sound/SoundManager.h"
 
