@@ -1,3 +1,12 @@
+// The tween engine's passes over its whole pool are plain loops over columns
+// of numbers: GCC may vectorise loops of any length, not only those that
+// leave no remainder (its -O2 default), and work out both sides of a choice
+// between numbers (the game never turns floating-point traps on). Set here,
+// before any include, so that every function of this file (the inline ones
+// of the headers too) is compiled alike, and out of clang tools' sight.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("vect-cost-model=dynamic", "no-trapping-math")
+#endif
 #include "engine/tween/TweenArgs.h"
 
 #include <cassert>
