@@ -103,7 +103,9 @@ TEST(AdsBench, BannersAnInterstitialAndARewardedVideoPlayedThrough) {
 }
 
 TEST(AdsBench, PlaysThroughTheSameWithoutAnyNetwork) {
-  const GameRun run = PlayBench(TempDir("ads-fenced"), {.noSockets = true});
+  RunOptions fenced;
+  fenced.noSockets = true;
+  const GameRun run = PlayBench(TempDir("ads-fenced"), fenced);
   CheckBenchRun(run);
 }
 
