@@ -137,7 +137,7 @@ fs::path FindAssets(const std::string& given) {
 fs::path FindScene(const fs::path& assets, const std::string& given) {
   std::error_code ec;
   if (fs::status(given, ec).type() != fs::file_type::not_found) return given;
-  const fs::path inside = assets / given;
+  fs::path inside = assets / given;
   if (fs::status(inside, ec).type() != fs::file_type::not_found) return inside;
   return given;
 }

@@ -105,6 +105,7 @@ void Resources::Report(const AssetKind& kind, std::string_view path, const std::
   if (reported_.insert(std::make_pair(&kind, std::string(path))).second) log_.Error(message);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the asset is moved into the cache
 std::shared_ptr<Asset> Resources::Adopt(const AssetKind& kind, std::string_view path, std::shared_ptr<Asset> asset) {
   if (!asset) return nullptr;
   auto [it, inserted] = cache_.try_emplace(std::make_pair(&kind, std::string(path)), std::move(asset));

@@ -134,22 +134,22 @@ std::vector<TextRun> ParseMarkup(std::string_view text, bool& ok) {
   return runs;
 }
 
-std::string SanitizeUtf8(std::string_view s) {
+std::string SanitizeUtf8(std::string_view text) {
   static constexpr char kReplacement[] = "\xEF\xBF\xBD";
   std::string out;
-  out.reserve(s.size());
+  out.reserve(text.size());
   size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
     int n = 0;
     uint32_t cp = 0;
     if (c < 0x80) n = 1, cp = c;
     else if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
     else if (c >= 0xE0 && c <= 0xEF) n = 3, cp = c & 0x0F;
     else if (c >= 0xF0 && c <= 0xF4) n = 4, cp = c & 0x07;
-    bool good = n > 0 && i + n <= s.size();
+    bool good = n > 0 && i + n <= text.size();
     for (int k = 1; good && k < n; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      const unsigned char d = static_cast<unsigned char>(text[i + k]);
       if ((d & 0xC0) != 0x80) good = false;
       else cp = (cp << 6) | (d & 0x3F);
     }
@@ -158,13 +158,13 @@ std::string SanitizeUtf8(std::string_view s) {
         ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)))
       good = false;
     if (good) {
-      out.append(s.substr(i, n));
+      out.append(text.substr(i, n));
       i += n;
     } else {
       out += kReplacement;
       // Skip the lead byte and the continuation bytes that belong to it.
       ++i;
-      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80 && n-- > 1) ++i;
+      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 && n-- > 1) ++i;
     }
   }
   return out;

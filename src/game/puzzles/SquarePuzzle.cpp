@@ -91,7 +91,7 @@ void SquarePuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {
   preparedFrom_.reset();
   for (int32_t i = 0; i < ROWS; ++i) {
     for (int32_t j = 0; j < COLUMNS; ++j) {
-      const std::shared_ptr<Texture>& texture = listTexture[static_cast<size_t>(3 * i + j)];
+      const std::shared_ptr<Texture>& texture = listTexture[static_cast<size_t>(i) * COLUMNS + static_cast<size_t>(j)];
 
       GameObject* tile = world().Instantiate(*tmpl, container);
       const int32_t slot = 3 * i + j;
