@@ -1,17 +1,19 @@
 #pragma once
-// What both puzzle screens share: the shuffled cycles of fifteen pictures,
-// the set-up that loads a picture with its video, video sound and spoken
-// line, the solution picture and its help zoom, the next-picture control,
-// the reward that follows a solved picture, and the background music that
-// is silent while a puzzle screen is open.
+// What both puzzle screens share: the component the scene and scripts know,
+// holding the fields and operations of both puzzles and running the set-up
+// of each picture. Its parts, each a class of its own:
+// - PictureCycle: the shuffled cycles of fifteen pictures;
+// - PicturePreparer: the next picture loaded ahead of its set-up, and the
+//   media of pictures done with let go;
+// - RewardSequence: the reward that follows a solved picture;
+// - HelpAndMusic: the solution picture's help zoom, and the background
+//   music that is silent while a puzzle screen is open.
 //
 // The ring and the tile puzzle derive from it and register the fields and
 // operations in their own order; what makes each puzzle what it is (how the
 // picture is cut, the moves, when it is solved) lives in the derived class.
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,11 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
+#include "game/puzzles/HelpAndMusic.h"
+#include "game/puzzles/PictureCycle.h"
 #include "game/puzzles/PictureMedia.h"
+#include "game/puzzles/PicturePreparer.h"
+#include "game/puzzles/RewardSequence.h"
 #include "game/sound/SoundManager.h"
 
 namespace picturn {
@@ -32,7 +38,7 @@ class GameObject;
 
 class PuzzleScreen : public Component {
  public:
-  static constexpr int32_t kCycleLength = 15;
+  static constexpr int32_t kCycleLength = PictureCycle::kLength;
 
   Ref<GameObject> solution;         // the whole picture, small in a corner; zoomed while help is held
   std::vector<int32_t> list;        // picture numbers of this cycle still to be served, in order
@@ -56,22 +62,22 @@ class PuzzleScreen : public Component {
   Event onSolved;
   Event onRewardShown;
 
-  void CreateList();
+  void CreateList() { cycle_.CreateList(world()); }
   // Shuffles in place with a fresh generator and hands the same list back.
-  std::vector<int32_t>& ListShuffle(std::vector<int32_t>& aList);
+  std::vector<int32_t>& ListShuffle(std::vector<int32_t>& aList) { return PictureCycle::Shuffle(world(), aList); }
   // Sets up the next picture of the cycle, then the puzzle's own board.
   void CreatePieces();
-  void PressHelp();
-  void ReleaseHelp();
+  void PressHelp() { help_.PressHelp(); }
+  void ReleaseHelp() { help_.ReleaseHelp(); }
   void PressNextImage() { CreatePieces(); }
   // Second half of the reward, one second after the first; called by name.
-  void ShowVideo();
+  void ShowVideo() { reward_.Show(); }
 
   // The picture being played (0 before the first set-up or when none loads).
   int32_t pictureNumber() const { return current_.number; }
   const std::shared_ptr<Texture>& picture() const { return current_.picture; }
   // The picture that will be served next, already loaded when it is ready.
-  const PictureMedia* prepared() const { return next_ ? &*next_ : nullptr; }
+  const PictureMedia* prepared() const { return preparer_.prepared(); }
   // How many picture set-ups this screen has made: a new picture starts a
   // new round of the quiet child's hint.
   int32_t setUpCount() const { return setUpCount_; }
@@ -83,8 +89,14 @@ class PuzzleScreen : public Component {
   // The picture is solved and its reward has begun.
   virtual bool Solved() const = 0;
 
+  // Plays a clip through the sound manager; an unset one is an error line.
+  void Play(const std::shared_ptr<AudioClip>& clip);
+  // "SquarePuzzle on Canvas/SquarePuzzle", for log lines.
+  std::string Who() const;
+
  protected:
-  explicit PuzzleScreen(int32_t firstPicture) : firstPicture_(firstPicture) {}
+  explicit PuzzleScreen(int32_t firstPicture)
+      : cycle_(firstPicture, list), preparer_(cycle_, current_), reward_(*this, current_), help_(*this) {}
 
   void Awake() override;
   void OnEnable() override;
@@ -104,10 +116,7 @@ class PuzzleScreen : public Component {
 
   // First half of the reward: the finish sound, the video started unseen,
   // and "ShowVideo" asked for one second later.
-  void RunCompletion();
-  void Play(const std::shared_ptr<AudioClip>& clip);
-  // "SquarePuzzle on Canvas/SquarePuzzle", for log lines.
-  std::string Who() const;
+  void RunCompletion() { reward_.Begin(); }
 
   // Operations every puzzle registers under the same names.
   template <class T>
@@ -122,40 +131,19 @@ class PuzzleScreen : public Component {
   }
 
  private:
-  // Takes numbers off the cycle until one whose picture loads; a new cycle
-  // starts whenever the list runs out. False when no picture of the range loads.
+  // Takes numbers off the cycle until one whose picture loads and can be
+  // built from. False when no picture of the range can be.
   bool TakeNextPicture(PictureMedia& media);
-  // The number the next set-up will serve (0: none), shuffling the next
-  // cycle ahead when this one is over.
-  int32_t PeekNextNumber();
-  std::vector<int32_t> ShuffledRange();
+  // The frame's step of preparing the next picture, and of its board once
+  // its media are loaded.
   void PrepareNext();
-  // While the screen is closed: the cycle of its next opening is shuffled
-  // and its first picture decoded off the frame, so that the opening only
-  // swaps it in.
-  void PrepareOpening();
-  // Takes a picture's media out of the resource cache, unless it is the
-  // picture being played; whoever still holds one keeps it until done.
-  void Unload(const PictureMedia& media);
-  // Drops the picture prepared ahead, with whatever of it is loaded.
-  void DropNext();
-  void Zoom(bool in);
-  // The reward's video sound and spoken line stop with it.
-  void StopRewardSounds();
-  // Loads what is left of the reward's media and hands them to the player
-  // and the reward's sounds.
-  void TakeReward();
-  std::string Language() const;
 
-  int32_t firstPicture_;
   PictureMedia current_;
-  std::optional<PictureMedia> next_;  // the picture after this one, loaded ahead of its set-up
-  std::vector<int32_t> upcoming_;     // the cycle after this one, shuffled ahead; empty until then
-  std::set<int32_t> unloadable_;      // pictures found missing or broken: logged once, then skipped
-  bool openingPrepared_ = false;      // the list and next_ are the next opening's
-  bool rewardPending_ = false;        // the reward's media are still being loaded, one a frame
+  PictureCycle cycle_;
+  PicturePreparer preparer_;
+  RewardSequence reward_;
+  HelpAndMusic help_;
   bool reportedNoPicture_ = false;
-  bool reportedNoZoom_ = false;
   int32_t setUpCount_ = 0;
 };
 

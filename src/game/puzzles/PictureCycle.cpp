@@ -1,0 +1,76 @@
+#include "game/puzzles/PictureCycle.h"
+
+#include <limits>
+#include <numeric>
+#include <utility>
+
+#include "engine/core/World.h"
+#include "engine/services/Random.h"
+
+namespace picturn {
+
+std::vector<int32_t> PictureCycle::ShuffledRange(World& world) {
+  std::vector<int32_t> numbers(kLength);
+  std::iota(numbers.begin(), numbers.end(), first_);
+  Shuffle(world, numbers);
+  return numbers;
+}
+
+void PictureCycle::CreateList(World& world) {
+  for (int32_t n = first_; n < first_ + kLength; ++n) list_.push_back(n);
+  Shuffle(world, list_);
+}
+
+std::vector<int32_t>& PictureCycle::Shuffle(World& world, std::vector<int32_t>& numbers) {
+  // A fresh generator for every shuffle, seeded from the tick count. A run
+  // given a seed draws the generator's seed from the game's own random
+  // numbers instead, so that it shows the same pictures every time even on
+  // a real clock (headless runs have a fixed clock anyway).
+  const int32_t seed = world.options().seed != 0 ? world.random().Range(std::numeric_limits<int32_t>::min(),
+                                                                        std::numeric_limits<int32_t>::max())
+                                                 : static_cast<int32_t>(world.time().TickCount());
+  Random::Generator generator(seed);
+  const size_t n = numbers.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = i + static_cast<size_t>(generator.NextDouble() * static_cast<double>(n - i));
+    std::swap(numbers[i], numbers[j]);
+  }
+  return numbers;
+}
+
+void PictureCycle::Restart() {
+  list_.clear();
+  upcoming_.clear();
+}
+
+bool PictureCycle::Serve(World& world, const std::function<bool(int32_t)>& serve) {
+  // At most every number of two cycles: enough to get past any number of
+  // broken pictures, and an end when none of them loads.
+  for (int tries = 0; tries < 2 * kLength; ++tries) {
+    if (list_.empty()) {
+      if (static_cast<int32_t>(broken_.size()) >= kLength) break;
+      if (!upcoming_.empty()) list_ = std::move(upcoming_);
+      else CreateList(world);
+      upcoming_.clear();
+    }
+    const int32_t n = list_.front();
+    list_.erase(list_.begin());
+    if (broken_.count(n)) continue;
+    if (serve(n)) return true;
+    broken_.insert(n);
+  }
+  return false;
+}
+
+int32_t PictureCycle::PeekNext(World& world) {
+  for (int32_t n : list_)
+    if (!broken_.count(n)) return n;
+  if (!list_.empty() || static_cast<int32_t>(broken_.size()) >= kLength) return 0;
+  // The cycle is over: the next set-up starts the one shuffled here.
+  if (upcoming_.empty()) upcoming_ = ShuffledRange(world);
+  for (int32_t n : upcoming_)
+    if (!broken_.count(n)) return n;
+  return 0;
+}
+
+}  // namespace picturn

@@ -1,0 +1,55 @@
+#pragma once
+// The order in which a puzzle screen serves the fifteen pictures of its
+// range: shuffled cycles, each picture once a cycle. What is left of the
+// cycle under way is the screen's `list` (the field scenes and scripts
+// read), which the cycle works on in place. Once a cycle is over, the next
+// is shuffled ahead of its first set-up, so that its first picture can be
+// prepared. A picture found broken is skipped for the rest of the run.
+//
+// A run given a seed shuffles the same way every time; otherwise each
+// shuffle is seeded from the tick count.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace picturn {
+
+class World;
+
+class PictureCycle {
+ public:
+  static constexpr int32_t kLength = 15;
+
+  // `list` is the screen's field, which outlives the cycle.
+  PictureCycle(int32_t firstPicture, std::vector<int32_t>& list) : first_(firstPicture), list_(list) {}
+
+  int32_t first() const { return first_; }
+  int32_t last() const { return first_ + kLength - 1; }
+
+  // Adds the whole range to the list and shuffles it.
+  void CreateList(World& world);
+  // Shuffles in place with a fresh generator and hands the same list back.
+  static std::vector<int32_t>& Shuffle(World& world, std::vector<int32_t>& numbers);
+  // Forgets the cycle under way and the one shuffled ahead: the next picture
+  // starts a fresh cycle.
+  void Restart();
+
+  // Takes numbers off the cycle, a new cycle starting whenever the list runs
+  // out, and offers each to `serve` until it takes one; a number it refuses
+  // is broken from then on. False when no picture of the range can be served.
+  bool Serve(World& world, const std::function<bool(int32_t)>& serve);
+  // The number the next set-up will be offered first (0: none), shuffling the
+  // next cycle ahead when this one is over.
+  int32_t PeekNext(World& world);
+
+ private:
+  std::vector<int32_t> ShuffledRange(World& world);
+
+  int32_t first_;
+  std::vector<int32_t>& list_;
+  std::vector<int32_t> upcoming_;  // the cycle after this one, shuffled ahead; empty until then
+  std::set<int32_t> broken_;       // pictures found missing or broken
+};
+
+}  // namespace picturn

@@ -1,0 +1,55 @@
+#pragma once
+// The reward that follows a solved picture, played through the puzzle
+// screen's fields: first the finish sound with the video started unseen,
+// then, one second later by the screen's delayed "ShowVideo", the video
+// surface with the video's sound and the spoken line.
+//
+// A picture's reward media are wanted only once it is solved: what was not
+// prepared ahead comes one a frame after its set-up, and all at once when it
+// is solved sooner. A reward never outlives its picture nor the open screen:
+// one still due is cancelled and its sounds stop.
+namespace picturn {
+
+class PuzzleScreen;
+struct PictureMedia;
+
+class RewardSequence {
+ public:
+  // Both outlive the sequence: the screen whose fields it plays through, and
+  // the picture being played.
+  RewardSequence(PuzzleScreen& screen, PictureMedia& playing) : screen_(screen), playing_(playing) {}
+
+  // The picture is going: its video surface is hidden, the video stopped
+  // with its picture let go, and what is due or sounding of its reward ends.
+  void TakeDown();
+  // The screen closes: a reward due in the coming second, or showing, must
+  // not sound over the menu.
+  void Silence();
+  // A new picture's set-up: the last reward's media are let go; `served`,
+  // the new picture's are loaded from the next frames on.
+  void Clear(bool served);
+  // Hands over the picture's reward media if they are all loaded already.
+  void TakeIfLoaded();
+  // One of the reward's media, if any is still to load; true when one was
+  // loaded (the frame's one load).
+  bool LoadOneMore();
+
+  // First half: the finish sound, the video started unseen, "ShowVideo"
+  // asked for one second later, and onSolved.
+  void Begin();
+  // Second half: the video surface, the video's sound, the spoken line and
+  // onRewardShown.
+  void Show();
+
+ private:
+  // Loads what is left of the reward's media and hands them to the player
+  // and the reward's sounds.
+  void Take();
+  void StopSounds();
+
+  PuzzleScreen& screen_;
+  PictureMedia& playing_;
+  bool pending_ = false;  // the reward's media are still being loaded, one a frame
+};
+
+}  // namespace picturn
