@@ -1,12 +1,9 @@
 #include "engine/ads/LocalAdSdk.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include <nlohmann/json.hpp>
-
-#include "engine/core/Input.h"
 
 namespace picturn {
 
@@ -24,12 +21,6 @@ const char* PositionName(AdBannerPosition p) { return p == AdBannerPosition::Bot
 
 // No store SDK is linked into this game: every World's agent is the local one.
 AdSdk& AdSdk::Of(World& world) { return world.Get<LocalAdSdk>(); }
-
-LocalAdSdk::LocalAdSdk(World& world) : world_(world) { world_.Get<EventSystem>().SetPointerGrab(this); }
-
-LocalAdSdk::~LocalAdSdk() {
-  if (EventSystem* es = world_.FindService<EventSystem>(); es && es->pointerGrab() == this) es->SetPointerGrab(nullptr);
-}
 
 double LocalAdSdk::Now() const { return world_.time().unscaledTime(); }
 
@@ -128,7 +119,6 @@ void LocalAdSdk::ShowInterstitial() {
   interstitial_ = LoadState::None;  // shown once; the next one is loaded again
   fullScreen_ = FullScreen::Interstitial;
   shownAt_ = Now();
-  pressOnClose_ = false;
   Post([this] { events.interstitialOpened.Raise(); });
 }
 
@@ -154,7 +144,6 @@ void LocalAdSdk::ShowRewardedVideo() {
   fullScreen_ = FullScreen::RewardedVideo;
   shownAt_ = Now();
   rewarded_ = false;
-  pressOnClose_ = false;
   Post([this] { events.rewardedVideoOpened.Raise(); });
 }
 
@@ -216,54 +205,11 @@ void LocalAdSdk::Advance() {
   }
 }
 
-// ---- touches on a full-screen ad
+// ---- what the screen shows
 
-LocalAdSdk::Layout LocalAdSdk::LayOut(int width, int height) const {
-  Layout l;
-  l.unit = std::max(1.0f, float(std::min(width, height)) / 360.0f);
-  const float w = std::min(320.0f * l.unit, float(width));
-  const float h = (bannerSize_ == AdBannerSize::LargeBanner ? 90.0f : 50.0f) * l.unit;
-  l.banner = {(float(width) - w) * 0.5f, bannerPosition_ == AdBannerPosition::Top ? 0.0f : float(height) - h, w, h};
-  const float side = 40.0f * l.unit, margin = 12.0f * l.unit;
-  l.close = {float(width) - margin - side, margin, side, side};
-  return l;
-}
-
-bool LocalAdSdk::CloseButtonCenter(glm::vec2& out) const {
-  if (!state().closeButton) return false;
-  const Screen& s = world_.Get<Screen>();
-  const Layout l = LayOut(s.width, s.height);
-  out = {l.close.x + l.close.w * 0.5f, l.close.y + l.close.h * 0.5f};
-  return true;
-}
-
-bool LocalAdSdk::TakesPressAt(glm::vec2 screen) const {
-  if (banner_ != BannerState::Shown || !bannerVisible_) return false;
-  const Screen& s = world_.Get<Screen>();
-  const SDL_FRect b = LayOut(s.width, s.height).banner;
-  return screen.x >= b.x && screen.x < b.x + b.w && screen.y >= b.y && screen.y < b.y + b.h;
-}
-
-void LocalAdSdk::OnGrabbedPointer(Phase phase, glm::vec2 screen) {
-  // Every touch ends here; only a press and release on the close button does anything.
-  glm::vec2 centre;
-  if (!CloseButtonCenter(centre)) {
-    pressOnClose_ = false;
-    return;
-  }
-  const Screen& s = world_.Get<Screen>();
-  const Layout l = LayOut(s.width, s.height);
-  const float reach = l.close.w * 0.75f;  // a little beyond the drawn button, for small fingers
-  const bool on = std::abs(screen.x - centre.x) <= reach && std::abs(screen.y - centre.y) <= reach;
-  if (phase == Phase::Down) pressOnClose_ = on;
-  if (phase == Phase::Up) {
-    if (pressOnClose_ && on) Close();
-    pressOnClose_ = false;
-  }
-}
-
-void LocalAdSdk::OnGrabbedBack() {
-  if (state().closeButton) Close();
+bool LocalAdSdk::CloseButtonOffered() const {
+  if (fullScreen_ == FullScreen::Interstitial) return Now() - shownAt_ + 1e-9 >= settings_.closeButtonSeconds;
+  return fullScreen_ == FullScreen::RewardedVideo && rewarded_;
 }
 
 LocalAdSdkState LocalAdSdk::state() const {
@@ -276,13 +222,12 @@ LocalAdSdkState LocalAdSdk::state() const {
   }
   s.interstitialReady = interstitial_ == LoadState::Ready;
   s.rewardedVideoAvailable = video_ == LoadState::Ready;
-  const double shownFor = Now() - shownAt_ + 1e-9;
+  s.closeButton = CloseButtonOffered();
   if (fullScreen_ == FullScreen::Interstitial) {
     s.fullScreen = "interstitial";
-    s.closeButton = shownFor >= settings_.closeButtonSeconds;
   } else if (fullScreen_ == FullScreen::RewardedVideo) {
     s.fullScreen = "rewardedVideo";
-    s.closeButton = rewarded_;
+    const double shownFor = Now() - shownAt_ + 1e-9;
     s.secondsLeft = rewarded_ ? 0.0f : float(std::max(0.0, settings_.videoSeconds - shownFor));
   }
   return s;

@@ -9,28 +9,24 @@
 //   fails with the description set for it. Rewarded videos load by
 //   themselves, `loadSeconds` after the start and after each one closes; a
 //   description set for them makes each show fail.
-// - A banner is drawn at its edge; an interstitial covers everything and
-//   offers its close button after `closeButtonSeconds`; a rewarded video
-//   counts down `videoSeconds`, pays its reward, then offers its close
-//   button. A full-screen ad takes every touch (and the back key) while it
-//   shows; the back key closes it once its close button is offered. A banner
-//   takes the touches that land on it.
+// - An interstitial offers its close button after `closeButtonSeconds`; a
+//   rewarded video counts down `videoSeconds`, pays its reward, then offers
+//   its close button. Its screen (LocalAdScreen) draws the ads and takes
+//   their touches: a full-screen ad closes only through its close button or
+//   the back key once that button is offered.
 // - Events are delivered by Advance, which the frame loop calls once a frame.
 // Times are real (unscaled) seconds: ads run on while the game's time stands still.
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include <SDL.h>
 #include <glm/vec2.hpp>
 
 #include "engine/ads/AdSdk.h"
+#include "engine/ads/LocalAdScreen.h"
 #include "engine/core/World.h"
-#include "engine/ui/EventSystem.h"
 
 namespace picturn {
 
@@ -68,7 +64,7 @@ struct LocalAdSdkState {
   static void DescribeRecord(RecordBuilder<LocalAdSdkState>& r);
 };
 
-class LocalAdSdk final : public AdSdk, public WorldService, public PointerGrab {
+class LocalAdSdk final : public AdSdk, public WorldService {
  public:
   // Error codes of the failures the stand-in reports.
   static constexpr int32_t kConfiguredFailure = 1;
@@ -76,8 +72,7 @@ class LocalAdSdk final : public AdSdk, public WorldService, public PointerGrab {
   static constexpr int32_t kNothingToShow = 3;
   static constexpr size_t kRecordLimit = 1000;  // the oldest lines go first
 
-  explicit LocalAdSdk(World& world);
-  ~LocalAdSdk() override;
+  explicit LocalAdSdk(World& world) : world_(world) {}
 
   void SetConsent(bool consent) override;
   void SetMetadata(const std::string& key, const std::string& value) override;
@@ -97,45 +92,41 @@ class LocalAdSdk final : public AdSdk, public WorldService, public PointerGrab {
   // Frame step: what has come due happens, and the events go out.
   void Advance();
   // Draws the banner and any full-screen ad over the frame.
-  void Draw(RenderContext& context);
+  void Draw(RenderContext& context) { screen_.Draw(context); }
 
   LocalAdSdkSettings& settings() { return settings_; }
+  const LocalAdSdkSettings& settings() const { return settings_; }
   const std::vector<std::string>& record() const { return record_; }
   void ClearRecord() { record_.clear(); }
   LocalAdSdkState state() const;
 
   // Where the close button of the full-screen ad is, in screen pixels; false
   // while none is offered.
-  bool CloseButtonCenter(glm::vec2& out) const;
+  bool CloseButtonCenter(glm::vec2& out) const { return screen_.CloseButtonCenter(out); }
 
-  bool TakesPointer() const override { return fullScreen_ != FullScreen::None; }
-  // A shown banner takes the touches that land on it: nothing under it is pressed.
-  bool TakesPressAt(glm::vec2 screen) const override;
-  void OnGrabbedPointer(Phase phase, glm::vec2 screen) override;
-  // As on a phone: the back key closes the ad once its close button is offered.
-  void OnGrabbedBack() override;
+  // What its screen shows: the banner, loaded and not hidden, with its size
+  // and position; the full-screen ad and since when (unscaled seconds) it
+  // shows; whether the rewarded video has paid; whether the close button is
+  // offered.
+  enum class FullScreen { None, Interstitial, RewardedVideo };
+  bool bannerShown() const { return banner_ == BannerState::Shown && bannerVisible_; }
+  AdBannerSize bannerSize() const { return bannerSize_; }
+  AdBannerPosition bannerPosition() const { return bannerPosition_; }
+  FullScreen fullScreen() const { return fullScreen_; }
+  double fullScreenShownAt() const { return shownAt_; }
+  bool rewardPaid() const { return rewarded_; }
+  bool CloseButtonOffered() const;
+  // Closes the full-screen ad: where its close button and the back key end.
+  void Close();
 
  private:
   enum class BannerState { None, Loading, Shown };
   enum class LoadState { None, Loading, Ready };
-  enum class FullScreen { None, Interstitial, RewardedVideo };
-  struct Layout {
-    float unit = 1;  // pixels per device unit
-    SDL_FRect banner{};
-    SDL_FRect close{};
-  };
 
   void Record(std::string line);
   void Post(std::function<void()> event);
   double Now() const;
   bool CanLoad(AdEvent<const AdError&>& failed);
-  Layout LayOut(int width, int height) const;
-  void Close();
-
-  // Drawing (LocalAdSdkDraw.cpp).
-  void DrawBanner(SDL_Renderer* r, const Layout& l);
-  void DrawFullScreen(SDL_Renderer* r, const Layout& l, int width, int height);
-  void DrawText(SDL_Renderer* r, const std::string& text, float pixels, SDL_Color color, float cx, float cy);
 
   World& world_;
   LocalAdSdkSettings settings_;
@@ -160,17 +151,8 @@ class LocalAdSdk final : public AdSdk, public WorldService, public PointerGrab {
   FullScreen fullScreen_ = FullScreen::None;
   double shownAt_ = 0;
   bool rewarded_ = false;
-  bool pressOnClose_ = false;
 
-  struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-  };
-  struct Label {
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture;
-    int width = 0, height = 0;
-  };
-  std::unordered_map<std::string, Label> labels_;
-  SDL_Renderer* labelsOwner_ = nullptr;
+  LocalAdScreen screen_{world_, *this};  // last: it reads all the above
 };
 
 }  // namespace picturn
