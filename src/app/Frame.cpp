@@ -1,7 +1,7 @@
 #include "app/Frame.h"
 
 #include "app/FrameStats.h"
-#include "engine/ads/LocalAdSdk.h"
+#include "engine/ads/AdSdk.h"
 #include "engine/core/Input.h"
 #include "engine/core/Render.h"
 #include "engine/core/World.h"
@@ -21,7 +21,7 @@ void DrawWorld(World& world, SDL_Renderer* renderer) {
   SDL_RenderSetClipRect(renderer, nullptr);  // canvases cut their letterbox bars each frame
   world.Render(context);
   // Ads lie over the whole game, outside its scene.
-  if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Draw(context);
+  if (AdSdk* ads = AdSdk::Find(world)) ads->Draw(context);
 }
 
 namespace {
@@ -81,7 +81,7 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
   timer.Lap(FrameStats::Video);
 
   // 3c. The ad SDK's events, on this thread.
-  if (LocalAdSdk* ads = world.FindService<LocalAdSdk>()) ads->Advance();
+  if (AdSdk* ads = AdSdk::Find(world)) ads->Advance();
   timer.Lap(FrameStats::Update);
 
   // 4. Draw; let the caller read the frame; show it.

@@ -139,6 +139,7 @@ void Autoplay::Plan() {
     return;
   }
   // An ad lies over every screen: a child waits a little, then closes it.
+  // Where its close button is, only the local SDK, which draws it, knows.
   if (LocalAdSdk* ads = world_.FindService<LocalAdSdk>()) {
     glm::vec2 centre;
     if (ads->CloseButtonCenter(centre)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The ad-mediation SDK as the game sees it: one agent per World with the
-// calls the ad service makes and the events it listens to. Events always come
-// on the main thread, from the frame loop, never from inside a call.
+// calls the ad service makes, the events it listens to, and the frame loop's
+// two steps for it. Events always come on the main thread, from the frame
+// loop, never from inside a call.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 namespace picturn {
 
 class World;
+struct RenderContext;
 
 // What the SDK hands over when a load or a show fails.
 struct AdError {
@@ -75,6 +77,17 @@ class AdSdk {
   // The World's agent. Builds without a store SDK get the local one, which
   // draws marked test ads and never reaches a network.
   static AdSdk& Of(World& world);
+  // The World's agent once the game has asked for it, else null: a World
+  // that shows no ads has none, and the frame loop then skips its steps.
+  static AdSdk* Find(World& world);
+
+  // The frame loop's step for the SDK, on the main thread after the delayed
+  // calls: what has come due happens, and the events waiting go out.
+  virtual void Advance() = 0;
+  // Draws the banner and any full-screen ad over the whole finished frame,
+  // outside the scene; an SDK whose ads are drawn by the platform draws
+  // nothing here.
+  virtual void Draw(RenderContext& context) = 0;
 
   virtual void SetConsent(bool consent) = 0;
   virtual void SetMetadata(const std::string& key, const std::string& value) = 0;

@@ -21,6 +21,7 @@ const char* PositionName(AdBannerPosition p) { return p == AdBannerPosition::Bot
 
 // No store SDK is linked into this game: every World's agent is the local one.
 AdSdk& AdSdk::Of(World& world) { return world.Get<LocalAdSdk>(); }
+AdSdk* AdSdk::Find(World& world) { return world.FindService<LocalAdSdk>(); }
 
 double LocalAdSdk::Now() const { return world_.time().unscaledTime(); }
 

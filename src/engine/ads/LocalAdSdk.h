@@ -89,10 +89,9 @@ class LocalAdSdk final : public AdSdk, public WorldService {
   bool IsRewardedVideoAvailable() override;
   void ShowRewardedVideo() override;
 
-  // Frame step: what has come due happens, and the events go out.
-  void Advance();
-  // Draws the banner and any full-screen ad over the frame.
-  void Draw(RenderContext& context) { screen_.Draw(context); }
+  // What has come due happens, and the events go out.
+  void Advance() override;
+  void Draw(RenderContext& context) override { screen_.Draw(context); }
 
   LocalAdSdkSettings& settings() { return settings_; }
   const LocalAdSdkSettings& settings() const { return settings_; }
