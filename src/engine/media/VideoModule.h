@@ -43,7 +43,7 @@ class VideoModule {
   VideoModule() = default;
   void Load(const std::filesystem::path& file);
   const PicturnVideoApi* api_ = nullptr;
-  void* handle_ = nullptr;
+  [[maybe_unused]] void* handle_ = nullptr;  // the browser links the module in and opens none
   std::string problem_;
   std::filesystem::path file_;
 };
