@@ -6,7 +6,7 @@
 
 #include "engine/media/Texture.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiDraw.h"
+#include "engine/ui/KeptLook.h"
 
 namespace picturn {
 

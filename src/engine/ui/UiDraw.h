@@ -1,8 +1,12 @@
 #pragma once
-// Drawing helpers shared by the UI graphics: quads and meshes through
-// SDL_RenderGeometry, so rotated and scaled elements draw as they stand.
-#include <cstdint>
-#include <memory>
+// How a UI element's picture becomes SDL draw calls: quads and meshes through
+// SDL_RenderGeometry, so rotated and scaled elements draw as they stand. An
+// upright, unmirrored picture goes as a copy, which the software renderer
+// blits; anything else goes as triangles, cut to the output first and into
+// pieces small enough for the software renderer, so an element of any size
+// draws, and one whose corners are not numbers draws nothing. What a turned
+// picture looked like, kept and copied again, is engine/ui/KeptLook.h.
+#include <cmath>
 #include <vector>
 
 #include <SDL.h>
@@ -23,109 +27,59 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&co
 void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
 
-// What a turned picture (or a ring band), or an upright one drawn grown or
-// shrunk, looked like on screen, kept so that one standing still is drawn
-// again as a plain copy. The software renderer fills a turned triangle pixel
-// by pixel, several times the cost of a copy, and scales a copy pixel by
-// pixel too; the rings and tiles of a puzzle, the background and most
-// pictures stand still most of the time.
-// A picture is kept once it has been drawn the same way two frames running,
-// so one that moves every frame (a ring being dragged) costs nothing extra.
-// Other renderers draw a turned quad as cheaply as an upright one, and for
-// them this draws straight through.
-struct UprightCopy;
-
-class KeptLook {
- public:
-  KeptLook();
-  ~KeptLook();
-  KeptLook(const KeptLook&) = delete;
-  KeptLook& operator=(const KeptLook&) = delete;
-
-  // As the free functions; `content` changes whenever the texture's pixels
-  // (or the texture) change. A look is the picture, its tint and its shape on
-  // screen: one that only moves (a screen sliding in) is still the same look,
-  // and one grown or shrunk a little (a press, a bounce) is drawn as a copy
-  // of it at that size.
-  void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4], float u0,
-                float vTop, float u1, float vBottom, SDL_Color color);
-  void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
-                const std::vector<int>& indices);
-  // Lets go of the kept picture (its memory), as when the picture is drawn upright.
-  void Clear();
-
-  // For tests and measures: how many times a kept picture was copied, and
-  // how many times one was made.
-  int copies() const { return copies_; }
-  int builds() const { return builds_; }
-  int scaledCopies() const { return scaledCopies_; }  // of the copies, those drawn grown or shrunk
-
- private:
-  struct Key {
-    uint64_t content = 0;
-    SDL_Texture* texture = nullptr;
-    SDL_Color color{};
-    float left = 0, top = 0, right = 0, bottom = 0;  // on screen
-    std::vector<SDL_Vertex> vertices;                // positions from (left, top)
-    std::vector<int> indices;
-    // The same look, wherever on screen, `o` grown by `scale`.
-    bool Matches(const Key& o, float scale = 1) const;
-    // The same look as `o` wherever on screen and a little grown or shrunk;
-    // `scale` tells how much.
-    bool MatchesScaled(const Key& o, float& scale) const;
-  };
-  struct TextureDeleter {
-    void operator()(SDL_Texture* t) const;
-  };
-  // Draws through the kept picture; false when the cache does not apply and
-  // the caller draws straight.
-  bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
-            const std::vector<int>& indices);
-  // Fills `next_` from what is to be drawn; false when the cache does not apply.
-  bool MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
-               const std::vector<int>& indices);
-  bool Build(SDL_Renderer* renderer);
-  // Takes up a renderer; true when looks are kept for what it draws now.
-  bool Adopt(SDL_Renderer* renderer);
-  // `picture_` at this size, made anew when it is not.
-  bool MakePicture(SDL_Renderer* renderer, int w, int h);
-
-  // An upright picture drawn grown or shrunk: what of the texture, and at
-  // which size on screen.
-  struct UprightKey {
-    uint64_t content = 0;
-    SDL_Texture* texture = nullptr;
-    SDL_Color color{};
-    SDL_Rect src{};
-    int w = 0, h = 0;
-    bool operator==(const UprightKey& o) const;
-  };
-  // Draws an upright picture through the kept one; false when the caller
-  // copies it straight.
-  bool DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
-                   const glm::vec2 (&corners)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color);
-  bool BuildUpright(SDL_Renderer* renderer, const UprightKey& key);
-  UprightKey upright_;      // what `picture_` shows, when uprightValid_
-  UprightKey uprightLast_;  // what was drawn upright last time
-  bool uprightValid_ = false;
-
-  Key kept_;  // what `picture_` shows
-  Key last_;  // what was drawn last time
-  Key next_;  // what is drawn now
-  bool keptValid_ = false;
-  std::unique_ptr<SDL_Texture, TextureDeleter> picture_;
-  int pictureW_ = 0, pictureH_ = 0;
-  float keptFractionX_ = 0, keptFractionY_ = 0;  // where in its first pixel the kept look starts
-  SDL_Renderer* owner_ = nullptr;
-  bool software_ = false;
-  Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
-  int copies_ = 0, builds_ = 0, scaledCopies_ = 0;
-  std::vector<SDL_Vertex> quad_, scratch_;
-  std::vector<int> quadIndices_;
-};
-
 // Linear filtering and alpha blending for a texture about to be drawn; an
 // opaque picture drawn untinted is copied without blending.
 void PrepareTexture(SDL_Texture* texture, bool opaque = false);
+
+// The pieces of a quad's drawing that a kept look draws through as well.
+
+// Beyond this many pixels past the output a rectangle is cut to it before SDL
+// sees it: SDL turns positions into whole numbers, and an absurd size would
+// overflow them.
+inline constexpr float kCopyReach = 8192.0f;
+
+// Where an upright, unmirrored rectangle goes as a copy: the part of the
+// texture and the rectangle on screen.
+struct UprightCopy {
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  bool shows = false;   // something of it is on screen
+  bool beyond = false;  // it reaches beyond the output, so SDL cuts it
+};
+
+// The copy of a rectangle, both sides cut to the output first when the
+// rectangle reaches more than `reach` pixels beyond it. False when it is not
+// such a rectangle (turned, mirrored, or off its texture) and must go as
+// triangles.
+bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop,
+                     float u1, float vBottom, float reach, UprightCopy& out);
+
+// Draws the copy found, tinted; nothing when none of it shows.
+inline void CopyFound(SDL_Renderer* renderer, SDL_Texture* texture, const UprightCopy& copy, SDL_Color color) {
+  if (!copy.shows) return;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer, texture, &copy.src, &copy.dst);
+}
+
+// A quad as four triangles round its centre, not as a fan from one corner (a
+// picture turned by a quarter turn would come out mirrored): corners
+// bottom-left, top-left, top-right, bottom-right, then the centre.
+inline constexpr int kQuadIndices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+inline void QuadAroundCentre(const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color,
+                             SDL_Vertex (&v)[5]) {
+  v[0] = {{c[0].x, c[0].y}, color, {u0, vBottom}};
+  v[1] = {{c[1].x, c[1].y}, color, {u0, vTop}};
+  v[2] = {{c[2].x, c[2].y}, color, {u1, vTop}};
+  v[3] = {{c[3].x, c[3].y}, color, {u1, vBottom}};
+  const glm::vec2 mid = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+  v[4] = {{mid.x, mid.y}, color, {(u0 + u1) * 0.5f, (vTop + vBottom) * 0.5f}};
+}
+
+// Every coordinate of the vertex a number.
+inline bool Finite(const SDL_Vertex& v) {
+  return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.tex_coord.x) &&
+         std::isfinite(v.tex_coord.y);
+}
 
 }  // namespace picturn

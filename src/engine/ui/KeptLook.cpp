@@ -1,0 +1,293 @@
+#include "engine/ui/KeptLook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/ui/UiDraw.h"
+
+namespace picturn {
+
+namespace {
+
+// A texture to keep a look in, in `format` or, when that has no alpha (a
+// window's own format usually has none), its counterpart with alpha: the
+// corners round a turned picture must stay see-through.
+Uint32 KeptFormat(Uint32 format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888: return SDL_PIXELFORMAT_ARGB8888;
+    case SDL_PIXELFORMAT_BGR888: return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBX8888: return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRX8888: return SDL_PIXELFORMAT_BGRA8888;
+    default:
+      return SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4 ? format
+                                                                               : Uint32(SDL_PIXELFORMAT_RGBA32);
+  }
+}
+
+}  // namespace
+
+// Two looks are the same when they differ by no more than the rasteriser
+// can tell, however far apart on screen they are.
+constexpr float kSameLook = 1.0f / 64;
+
+bool KeptLook::Key::Matches(const Key& o, float scale) const {
+  if (content != o.content || texture != o.texture || color.r != o.color.r || color.g != o.color.g ||
+      color.b != o.color.b || color.a != o.color.a || indices != o.indices || vertices.size() != o.vertices.size())
+    return false;
+  const float tolerance = kSameLook * std::max(1.0f, scale);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
+    if (std::fabs(a.position.x - b.position.x * scale) > tolerance ||
+        std::fabs(a.position.y - b.position.y * scale) > tolerance || a.tex_coord.x != b.tex_coord.x ||
+        a.tex_coord.y != b.tex_coord.y)
+      return false;
+  }
+  return true;
+}
+
+bool KeptLook::Key::MatchesScaled(const Key& o, float& scale) const {
+  const float width = right - left, keptWidth = o.right - o.left;
+  if (!(width > 0 && keptWidth > 0)) return false;
+  scale = width / keptWidth;
+  // Grown or shrunk this much, a copy of the kept look still looks right: a
+  // press, a pop or a bounce; beyond it the pixels would show.
+  if (!(scale > 0.75f && scale < 1.25f)) return false;
+  if (std::fabs(scale - 1) < 1e-4f) scale = 1;
+  return Matches(o, scale);
+}
+
+void KeptLook::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+KeptLook::KeptLook() : quad_(5), quadIndices_(std::begin(kQuadIndices), std::end(kQuadIndices)) {}
+KeptLook::~KeptLook() = default;
+
+void KeptLook::Clear() {
+  picture_.reset();
+  keptValid_ = false;
+  last_.texture = nullptr;
+  uprightValid_ = false;
+  uprightLast_.texture = nullptr;
+  pictureW_ = pictureH_ = 0;
+}
+
+bool KeptLook::Adopt(SDL_Renderer* renderer) {
+  if (owner_ != renderer) {
+    Clear();
+    owner_ = renderer;
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    // Kept in the output's own format (with alpha), so that copying it is the
+    // blitter's fast path. A software renderer without a window draws into
+    // the headless output, which is RGBA32.
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 output = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGBA32);
+    format_ = KeptFormat(output == SDL_PIXELFORMAT_UNKNOWN ? Uint32(SDL_PIXELFORMAT_RGBA32) : output);
+  }
+  return software_ && !SDL_GetRenderTarget(renderer);
+}
+
+bool KeptLook::MakePicture(SDL_Renderer* renderer, int w, int h) {
+  if (picture_ && pictureW_ == w && pictureH_ == h) return true;
+  picture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET, w, h));
+  pictureW_ = pictureH_ = 0;
+  keptValid_ = uprightValid_ = false;
+  if (!picture_) return false;
+  pictureW_ = w, pictureH_ = h;
+  return true;
+}
+
+void KeptLook::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&c)[4],
+                        float u0, float vTop, float u1, float vBottom, SDL_Color color) {
+  UprightCopy copy;
+  if (FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, kCopyReach, copy)) {
+    if (!copy.shows) return;
+    // Upright: kept when drawn grown or shrunk (the software renderer scales
+    // a copy pixel by pixel, a plain copy goes row by row), else copied.
+    if (!DrawUpright(renderer, texture, content, copy, c, u0, vTop, u1, vBottom, color)) {
+      if (picture_ && !uprightValid_) Clear();  // upright again: the turned look is no use
+      CopyFound(renderer, texture, copy, color);
+    }
+    return;
+  }
+  for (const glm::vec2& p : c)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  SDL_Vertex v[5];
+  QuadAroundCentre(c, u0, vTop, u1, vBottom, color, v);
+  quad_.assign(v, v + 5);
+  if (!Draw(renderer, texture, content, quad_, quadIndices_))
+    picturn::DrawQuad(renderer, texture, c, u0, vTop, u1, vBottom, color);
+}
+
+void KeptLook::DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                        const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (!Draw(renderer, texture, content, vertices, indices)) picturn::DrawMesh(renderer, texture, vertices, indices);
+}
+
+bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                    const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (!MakeKey(renderer, texture, content, vertices, indices)) return false;
+  float scale = 1;
+  bool kept = keptValid_ && next_.MatchesScaled(kept_, scale);
+  // Grown or shrunk by less than half a pixel (the last swings of an elastic
+  // bounce): the kept look as it stands, a plain copy rather than a scaled one.
+  if (kept && std::fabs(scale - 1) * float(std::max(pictureW_, pictureH_)) < 0.5f) scale = 1;
+  // Come to rest at another size (a pop that ends grown, or a look first
+  // kept in the middle of a bounce): kept anew at that size, since a grown
+  // copy costs the software renderer several plain ones.
+  if (kept && scale != 1 && next_.Matches(last_)) kept = false;
+  // A new look is drawn straight the first time and kept once it is drawn
+  // the same way again: what moves every frame is never kept. One that only
+  // slides, grows or shrinks is the kept look copied there at that size.
+  if (!kept) {
+    scale = 1;
+    if (!(next_.Matches(last_) && Build(renderer))) {
+      std::swap(last_, next_);
+      return false;
+    }
+  }
+  if (scale == 1) {
+    const SDL_Rect dst{int(std::lround(next_.left - keptFractionX_)), int(std::lround(next_.top - keptFractionY_)),
+                       pictureW_, pictureH_};
+    SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+  } else {
+    const SDL_FRect dst{next_.left - keptFractionX_ * scale, next_.top - keptFractionY_ * scale, pictureW_ * scale,
+                        pictureH_ * scale};
+    SDL_RenderCopyF(renderer, picture_.get(), nullptr, &dst);
+    ++scaledCopies_;
+  }
+  ++copies_;
+  std::swap(last_, next_);
+  return true;
+}
+
+bool KeptLook::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+                       const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (!renderer || !texture || vertices.empty()) return false;
+  if (!Adopt(renderer)) return false;
+  const SDL_Color color = vertices.front().color;
+  float x0 = vertices.front().position.x, y0 = vertices.front().position.y, x1 = x0, y1 = y0;
+  for (const SDL_Vertex& v : vertices) {
+    if (!Finite(v)) return false;
+    if (v.color.r != color.r || v.color.g != color.g || v.color.b != color.b || v.color.a != color.a) return false;
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+  }
+  for (int i : indices)
+    if (i < 0 || size_t(i) >= vertices.size()) return false;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer, &outW, &outH);
+  // Kept whole, off-screen parts included, so that a picture sliding in stays
+  // the same look; one larger than the screen is not worth its memory.
+  if (double(x1 - x0 + 2) * double(y1 - y0 + 2) > double(outW) * double(outH)) return false;
+  next_.content = content;
+  next_.texture = texture;
+  next_.color = color;
+  next_.left = x0, next_.top = y0, next_.right = x1, next_.bottom = y1;
+  next_.indices.assign(indices.begin(), indices.end());
+  next_.vertices.resize(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    next_.vertices[i] = vertices[i];
+    next_.vertices[i].position.x -= x0;
+    next_.vertices[i].position.y -= y0;
+  }
+  return true;
+}
+
+bool KeptLook::Build(SDL_Renderer* renderer) {
+  const float originX = std::floor(next_.left), originY = std::floor(next_.top);
+  const int w = int(std::ceil(next_.right) - originX), h = int(std::ceil(next_.bottom) - originY);
+  if (w <= 0 || h <= 0) return false;
+  if (!MakePicture(renderer, w, h)) return false;
+  uprightValid_ = false;
+  SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_BLEND);
+  if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {
+    Clear();
+    return false;
+  }
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawColor(renderer, r, g, b, a);
+  // The picture goes in tinted, alpha and all, without blending; the blend
+  // onto the screen comes when the kept picture is copied, which is then a
+  // plain blended copy (a tinted copy goes pixel by pixel in the software
+  // renderer).
+  keptFractionX_ = next_.left - originX, keptFractionY_ = next_.top - originY;
+  scratch_ = next_.vertices;
+  for (SDL_Vertex& v : scratch_) v.position.x += keptFractionX_, v.position.y += keptFractionY_;
+  SDL_Texture* texture = next_.texture;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  picturn::DrawMesh(renderer, texture, scratch_, next_.indices);
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetRenderTarget(renderer, nullptr);
+  kept_ = next_;
+  keptValid_ = true;
+  ++builds_;
+  return true;
+}
+
+bool KeptLook::UprightKey::operator==(const UprightKey& o) const {
+  return content == o.content && texture == o.texture && color.r == o.color.r && color.g == o.color.g &&
+         color.b == o.color.b && color.a == o.color.a && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+         src.h == o.src.h && w == o.w && h == o.h;
+}
+
+bool KeptLook::DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
+                           const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color) {
+  if (!Adopt(renderer)) return false;
+  // Kept as much of it as shows, so that a picture larger than the screen
+  // (a background covering it) costs no more than the screen.
+  UprightCopy copy = found;
+  if (found.beyond && !(FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, 0, copy) && copy.shows))
+    return false;
+  // The renderer puts a copy at whole pixels, dropping the fractions.
+  UprightKey next{content, texture, color, copy.src, int(copy.dst.w), int(copy.dst.h)};
+  if (next.w <= 0 || next.h <= 0) return false;
+  if (next.w == copy.src.w && next.h == copy.src.h) return false;  // drawn at its size: a copy is the cheapest
+  // A new size is drawn straight the first time and kept once it is drawn
+  // the same way again: a picture that grows every frame is never kept.
+  if (!(uprightValid_ && next == upright_)) {
+    if (!(next == uprightLast_ && BuildUpright(renderer, next))) {
+      uprightLast_ = next;
+      return false;
+    }
+  }
+  uprightLast_ = next;
+  const SDL_Rect dst{int(copy.dst.x), int(copy.dst.y), next.w, next.h};
+  SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+  ++copies_;
+  return true;
+}
+
+bool KeptLook::BuildUpright(SDL_Renderer* renderer, const UprightKey& key) {
+  if (!MakePicture(renderer, key.w, key.h)) return false;
+  keptValid_ = false;
+  if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {
+    Clear();
+    return false;
+  }
+  // Scaled in as SDL would scale it onto the screen, tint and alpha laid in,
+  // without blending: every pixel of the kept picture is written.
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(key.texture, &blend);
+  SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(key.texture, key.color.r, key.color.g, key.color.b);
+  SDL_SetTextureAlphaMod(key.texture, key.color.a);
+  SDL_RenderCopy(renderer, key.texture, &key.src, nullptr);
+  SDL_SetTextureBlendMode(key.texture, blend);
+  SDL_SetRenderTarget(renderer, nullptr);
+  // An opaque picture shown whole stays a copy without blending.
+  const bool opaque = blend == SDL_BLENDMODE_NONE && key.color.a == 255;
+  SDL_SetTextureBlendMode(picture_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  upright_ = key;
+  uprightValid_ = true;
+  ++builds_;
+  return true;
+}
+
+}  // namespace picturn
