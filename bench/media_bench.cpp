@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/ui/EventSystem.h"

@@ -28,6 +28,7 @@
 #include "engine/core/Render.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Canvas.h"

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "game/PuzzleFixtures.h"

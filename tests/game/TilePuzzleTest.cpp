@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/media/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/media/AudioClip.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoModule.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/media/Texture.h"
 #include "engine/media/TexturePreload.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"

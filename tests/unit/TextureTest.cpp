@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
+#include "engine/media/TextureFields.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

@@ -13,6 +13,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Render.h"
 #include "engine/core/World.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

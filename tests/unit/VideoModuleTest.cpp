@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/media/RenderTexture.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoModule.h"

@@ -6,7 +6,7 @@
 
 #include "app/Frame.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Texture.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayer.h"

@@ -4,8 +4,10 @@
 #include <set>
 
 #include "engine/core/Scene.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/reflect/FieldTraits.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/World.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/TexturePreload.h"
 
 namespace picturn {
@@ -267,98 +268,6 @@ void Texture::Upload() {
     const SDL_Rect area{0, top, width_, n};
     SDL_UpdateTexture(gpu_, &area, band.data(), width_ * 4);
   }
-}
-
-const AssetKind& RenderTexture::Kind() {
-  static const AssetKind kind{
-      "render texture",
-      {".rendertexture"},
-      [](World&, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        std::ifstream in(file, std::ios::binary);
-        const Json j = Json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("width") || !j.contains("height") ||
-            !j["width"].is_number_integer() || !j["height"].is_number_integer()) {
-          error = "expected {\"width\": W, \"height\": H} in whole pixels";
-          return nullptr;
-        }
-        const int64_t w = j["width"].get<int64_t>(), h = j["height"].get<int64_t>();
-        if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
-          error = "the size must be 1 to " + std::to_string(kMaxSide) + " pixels on a side";
-          return nullptr;
-        }
-        return std::make_shared<RenderTexture>(int(w), int(h));
-      }};
-  return kind;
-}
-
-void RenderTexture::Release() {
-  std::fill(writablePixels().begin(), writablePixels().end(), 0u);
-  Apply();
-}
-
-Json DumpTextureField(const Texture* texture) {
-  if (!texture) return nullptr;
-  return Json{{"path", texture->path().empty() ? "(made in code)" : texture->path()},
-              {"width", texture->width()},
-              {"height", texture->height()}};
-}
-
-const AssetKind& Sprite::Kind() {
-  static const AssetKind kind{
-      "sprite", Texture::Kind().extensions,
-      [](World& world, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        auto t = std::static_pointer_cast<Texture>(Texture::Kind().load(world, file, error));
-        if (!t) return nullptr;
-        return Create(t, {0, 0, float(t->width()), float(t->height())});
-      }};
-  return kind;
-}
-
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, SpriteRect rect, glm::vec2 pivot,
-                                       float pixelsPerUnit) {
-  auto s = std::make_shared<Sprite>();
-  s->texture_ = std::move(texture);
-  s->rect_ = rect;
-  s->pivot_ = pivot;
-  s->pixelsPerUnit_ = pixelsPerUnit;
-  return s;
-}
-
-std::string SpriteFieldTraits::Kind() {
-  return "a resource path (sprite), {\"texture\": path, \"rect\": [x, y, width, height]} or null";
-}
-
-void SpriteFieldTraits::Load(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
-  if (j.is_null()) return out.reset();
-  if (j.is_string()) {
-    out = std::dynamic_pointer_cast<Sprite>(ctx.world.resources().Load(Sprite::Kind(), j.get<std::string>()));
-    return;
-  }
-  if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string() || !j.contains("rect"))
-    return ctx.Error(ptr, Expected(Kind(), j));
-  glm::vec4 rect;
-  glm::vec2 pivot(0.5f);
-  const size_t before = ctx.errors.size();
-  FieldTraits<glm::vec4>::Load(rect, j["rect"], ctx, ptr + "/rect");
-  if (j.contains("pivot")) FieldTraits<glm::vec2>::Load(pivot, j["pivot"], ctx, ptr + "/pivot");
-  if (ctx.errors.size() != before) return;
-  if (rect.z <= 0 || rect.w <= 0) return ctx.Error(ptr + "/rect", "the width and height must be above 0");
-  auto texture =
-      std::dynamic_pointer_cast<Texture>(ctx.world.resources().Load(Texture::Kind(), j["texture"].get<std::string>()));
-  if (!texture) return out.reset();  // logged by the loader, as any missing asset
-  if (rect.x < 0 || rect.y < 0 || rect.x + rect.z > float(texture->width()) ||
-      rect.y + rect.w > float(texture->height()))
-    return ctx.Error(ptr + "/rect", "the rectangle leaves the " + std::to_string(texture->width()) + " x " +
-                                        std::to_string(texture->height()) + " picture");
-  out = Sprite::Create(texture, {rect.x, rect.y, rect.z, rect.w}, pivot);
-}
-
-Json SpriteFieldTraits::Dump(const std::shared_ptr<Sprite>& v, DumpContext&) {
-  if (!v) return nullptr;
-  if (!v->path().empty()) return v->path();
-  if (!v->texture() || v->texture()->path().empty()) return "(made in code)";
-  const SpriteRect& r = v->rect();
-  return Json{{"texture", v->texture()->path()}, {"rect", {r.x, r.y, r.width, r.height}}};
 }
 
 }  // namespace picturn

@@ -13,16 +13,14 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
 
-#include <glm/vec2.hpp>
-
 #include "engine/base/Asset.h"
 #include "engine/base/Color.h"
-#include "engine/core/World.h"
-#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/FieldTraitsFwd.h"
 
 namespace picturn {
 
@@ -113,77 +111,10 @@ class Texture : public Asset {
   SDL_Renderer* gpuOwner_ = nullptr;
 };
 
-// What a video player draws into and a raw image shows. A scene names one by
-// a small file, "video/Reward.rendertexture" holding {"width": 512,
-// "height": 512}, so that the player and the image share one object.
-class RenderTexture final : public Texture {
- public:
-  static const AssetKind& Kind();
-  const AssetKind& kind() const override { return Kind(); }
-
-  RenderTexture(int width, int height) : Texture(width, height) {}
-  // Discards the contents: transparent black until something draws again.
-  void Release();
-};
-
-// A rectangle of a texture with a pivot: what a UI image shows.
-struct SpriteRect {
-  float x = 0, y = 0, width = 0, height = 0;  // pixels, from the lower-left corner
-};
-
-class Sprite : public Asset {
- public:
-  static const AssetKind& Kind();  // a whole picture file as one sprite
-  const AssetKind& kind() const override { return Kind(); }
-
-  // pivot in [0, 1] of the rectangle: (0.5, 0.5) is its centre.
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, SpriteRect rect,
-                                        glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f);
-
-  const std::shared_ptr<Texture>& texture() const { return texture_; }
-  const SpriteRect& rect() const { return rect_; }
-  glm::vec2 pivot() const { return pivot_; }
-  float pixelsPerUnit() const { return pixelsPerUnit_; }
-
- private:
-  std::shared_ptr<Texture> texture_;
-  SpriteRect rect_;
-  glm::vec2 pivot_{0.5f, 0.5f};
-  float pixelsPerUnit_ = 100.0f;
-};
-
-// Texture fields dump their path and size.
-Json DumpTextureField(const Texture* texture);
-template <class T>
-struct TextureFieldTraits {
-  static std::string Kind() { return "a resource path (" + T::Kind().name + ") or null"; }
-  static void Load(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx, const std::string& ptr) {
-    if (j.is_null()) {
-      out.reset();
-      return;
-    }
-    if (!j.is_string()) return ctx.Error(ptr, Expected(Kind(), j));
-    out = std::dynamic_pointer_cast<T>(ctx.world.resources().Load(T::Kind(), j.get<std::string>()));
-  }
-  static Json Dump(const std::shared_ptr<T>& v, DumpContext&) { return DumpTextureField(v.get()); }
-  static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, CloneContext&) { dst = src; }
-};
+// A texture field's kind is in engine/media/TextureFields.h; declared here so
+// that a component registering such a field without that header fails to
+// compile, rather than taking the plain asset kind.
 template <>
-struct FieldTraits<std::shared_ptr<Texture>> : TextureFieldTraits<Texture> {};
-template <>
-struct FieldTraits<std::shared_ptr<RenderTexture>> : TextureFieldTraits<RenderTexture> {};
-
-// A sprite field takes a whole picture by its path, "menu/button_ring", or a
-// rectangle cut from one, {"texture": "puzzles/3", "rect": [x, y, w, h]} in
-// pixels from the lower-left corner, with an optional "pivot": [px, py]. So a
-// scene can list the frames of a flip-book cut from one picture.
-struct SpriteFieldTraits {
-  static std::string Kind();
-  static void Load(std::shared_ptr<Sprite>& out, const Json& j, LoadContext& ctx, const std::string& ptr);
-  static Json Dump(const std::shared_ptr<Sprite>& v, DumpContext&);
-  static void Copy(std::shared_ptr<Sprite>& dst, const std::shared_ptr<Sprite>& src, CloneContext&) { dst = src; }
-};
-template <>
-struct FieldTraits<std::shared_ptr<Sprite>> : SpriteFieldTraits {};
+struct FieldTraits<std::shared_ptr<Texture>>;
 
 }  // namespace picturn

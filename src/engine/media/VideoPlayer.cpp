@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/media/TextureFields.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayback.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/media/Texture.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/VideoClip.h"
 
 namespace picturn {

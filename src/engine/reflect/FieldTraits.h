@@ -19,6 +19,7 @@
 #include "engine/base/Color.h"
 #include "engine/reflect/Contexts.h"
 #include "engine/reflect/Enum.h"
+#include "engine/reflect/FieldTraitsFwd.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace picturn {
@@ -28,9 +29,6 @@ using Json = nlohmann::json;
 std::string JsonKindName(const Json& j);
 // "expected a number, got string"
 std::string Expected(std::string_view what, const Json& got);
-
-template <class T, class Enable = void>
-struct FieldTraits;
 
 #define PICTURN_SIMPLE_TRAITS(T, KIND, CHECK)                                           \
   template <>                                                                           \

@@ -6,6 +6,7 @@
 
 #include "engine/core/Render.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/media/TextureFields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 

@@ -4,7 +4,7 @@
 // optionally clipped to a ring, which is how the ring puzzle draws its rings.
 #include <memory>
 
-#include "engine/media/Texture.h"
+#include "engine/media/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/KeptLook.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/Render.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/media/TextureFields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 

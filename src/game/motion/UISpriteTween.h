@@ -7,7 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/media/Texture.h"
+#include "engine/media/Sprite.h"
 #include "engine/ui/Image.h"
 #include "game/motion/TweenComponent.h"
 

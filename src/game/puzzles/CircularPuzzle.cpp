@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/media/Sprite.h"
 #include "game/puzzles/RotateImage.h"
 
 namespace picturn {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/media/Texture.h"
 #include "engine/ui/Image.h"
 #include "game/puzzles/PuzzleScreen.h"
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/media/Texture.h"
 #include "game/puzzles/PuzzleScreen.h"
 
 namespace picturn {
