@@ -46,7 +46,7 @@ struct ArgTraits<int32_t> {
   static constexpr ArgKind kind = ArgKind::Int;
   static bool From(const Object&, const Value& v, int32_t& out) {
     if (!v.isNumber()) return false;
-    out = v.asIntRounded();  // a float sent to a whole-number operation: the nearest one, as before
+    out = v.asIntRounded();  // a float sent to a whole-number operation: the nearest one
     return true;
   }
 };

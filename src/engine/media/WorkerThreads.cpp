@@ -20,7 +20,7 @@ bool WorkerThreads::Post(std::function<void()> job) {
   if (threads_.empty()) {
     // SDL finds out what the processor can do the first time it is asked,
     // and a thread asking while another is finding out is told it can do
-    // nothing: a sound decoded at start-up beside the pictures was then
+    // nothing, so a sound decoded at start-up beside the pictures would be
     // refused now and then ("Unrecognized audio format"). It is asked here,
     // before any thread exists.
     SDL_SIMDGetAlignment();

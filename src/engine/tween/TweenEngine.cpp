@@ -631,8 +631,8 @@ void TweenEngine::Update() {
     }
   }
   walking_ = false;
-  // The time of every tween that ran on, now that the walk no longer needs it
-  // as it stood: what the walk stepped, it moved on itself, and what a
+  // The time of every tween that ran on, moved on once the walk is done with
+  // it as it stood: what the walk stepped, it moved on itself, and what a
   // callback paused before its turn keeps its time.
   AdvanceAll(n, scaled, real, flags_.data(), plan_.data(), elapsed_.data());
   if (dead_ > 0) Compact();

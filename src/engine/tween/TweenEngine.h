@@ -167,7 +167,8 @@ class TweenEngine final : public WorldService {
   static uint64_t NonQuiet(uint64_t plans) { return (plans | plans >> 1) & kLowBits; }
   // One tween of the walk that does more than run on.
   void Visit(uint32_t i, uint8_t plan, float scaled, float real);
-  // The walk's own step of a tween planned kStep: today's rules in full.
+  // The walk's own step of a tween planned kStep: its delay, its time, its
+  // end, its easing and its delivery, each checked in full.
   void Step(uint32_t i, float scaled, float real);
   void DeliverValue(uint32_t i);
 
