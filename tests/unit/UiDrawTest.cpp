@@ -186,8 +186,9 @@ TEST_F(UiDrawTest, ElementsOfAbsurdSizeDrawAndPlayOn) {
 
 // A picture turned by quarter turns, its corners on whole pixels (as a
 // tile of the tile puzzle stands): each quarter of it shows where the turn
-// takes it, drawn straight and through the cache alike. The software
-// renderer once took such a quad for an upright copy and drew it mirrored.
+// takes it, drawn straight and through the cache alike. Drawn as a fan of
+// two triangles from one corner, such a quad is taken by the software
+// renderer for an upright copy and comes out mirrored.
 TEST_F(UiDrawTest, QuarterTurnsShowEachQuarterWhereTheTurnTakesIt) {
   // Quarters of the picture, top row first as on screen: red, green / blue, white.
   auto quarters = std::make_shared<Texture>(40, 40);
