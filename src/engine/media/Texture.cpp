@@ -184,10 +184,10 @@ Color Texture::GetPixelColor(int x, int y) const {
   return Color::FromBytes(p & 0xff, (p >> 8) & 0xff, (p >> 16) & 0xff, p >> 24);
 }
 
-std::vector<uint32_t> Texture::GetPixels(int x, int y, int w, int h) const {
+std::vector<uint32_t> Texture::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
   const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = int(std::min<int64_t>(width_, int64_t(x) + std::max(0, w)));
-  const int y1 = int(std::min<int64_t>(height_, int64_t(y) + std::max(0, h)));
+  const int x1 = int(std::min<int64_t>(width_, int64_t(x) + std::max(0, blockWidth)));
+  const int y1 = int(std::min<int64_t>(height_, int64_t(y) + std::max(0, blockHeight)));
   std::vector<uint32_t> out;
   if (x1 <= x0 || y1 <= y0) return out;
   EnsurePixels();
@@ -199,13 +199,14 @@ std::vector<uint32_t> Texture::GetPixels(int x, int y, int w, int h) const {
   return out;
 }
 
-bool Texture::SetPixels(int x, int y, int w, int h, std::span<const uint32_t> pixels) {
-  if (!InBounds(x, y, w, h, width_, height_) || pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+bool Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const uint32_t> pixels) {
+  if (!InBounds(x, y, blockWidth, blockHeight, width_, height_) ||
+      pixels.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight))
     return false;
   TakePixels();
-  for (int row = 0; row < h; ++row)
-    std::memcpy(&pixels_[static_cast<size_t>(y + row) * width_ + x], &pixels[static_cast<size_t>(row) * w],
-                size_t(w) * 4);
+  for (int row = 0; row < blockHeight; ++row)
+    std::memcpy(&pixels_[static_cast<size_t>(y + row) * width_ + x], &pixels[static_cast<size_t>(row) * blockWidth],
+                size_t(blockWidth) * 4);
   return true;
 }
 
