@@ -7,9 +7,23 @@
 //     t.Field("audioSource1", &SoundManager::audioSource1)
 //      .Op("PlayAudio", &SoundManager::PlayAudio);
 //   }
+//
+// Parent is the C++ base class, registered in turn: its fields and operations
+// come first and are declared there once. A base that is abstract, or whose
+// constructor is protected, is no type a scene can add. A specialisation of a
+// class template used as a base registers under a name of its own, given in
+// full with its arguments (which a class's own name can never be): the header
+// declares it after the template, and one source file registers it,
+//
+//   PICTURN_TEMPLATE_TYPE(Settings<Motion>)                          // header
+//   PICTURN_REGISTER_TEMPLATE("Settings<Motion>", Settings<Motion>)  // source
+//
+// after the template's Describe, defined in that source file.
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/base/Value.h"
@@ -124,7 +138,21 @@ struct CallableArg<R (L::*)(S&, P) const> {
 template <class T>
 class TypeBuilder {
  public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info), ownOpsFrom_(info.ops.size()) {}
+  explicit TypeBuilder(TypeInfo& info)
+      : info_(info), ownFieldsFrom_(info.fields.size()), ownOpsFrom_(info.ops.size()) {}
+
+  // A field of the parent this type does not show: scene files, dumps,
+  // clones and scripts of this type do not see it (the member stays). The
+  // type may then show the member under a name of its own.
+  TypeBuilder& HideField(const char* name) {
+    for (size_t i = 0; i < ownFieldsFrom_; ++i)
+      if (info_.fields[i].name == name) {
+        info_.fields.erase(info_.fields.begin() + static_cast<std::ptrdiff_t>(i));
+        --ownFieldsFrom_;
+        return *this;
+      }
+    NoFieldToHide(info_, name);
+  }
 
   // A field read and written directly; the member may be declared in a base class.
   template <class M, class C>
@@ -231,13 +259,21 @@ class TypeBuilder {
   }
 
   TypeInfo& info_;
-  size_t ownOpsFrom_;  // the parent's operations come first and may be hidden, not repeated
+  size_t ownFieldsFrom_;  // the parent's fields come first
+  size_t ownOpsFrom_;     // the parent's operations come first and may be hidden, not repeated
 };
 
 template <class T>
 TypeInfo& TypeStorage() {
   static TypeInfo info;
   return info;
+}
+
+// The name a specialisation of a class template registers under holds its
+// arguments: "Settings<Motion>".
+consteval bool IsTemplateTypeName(std::string_view name) {
+  const size_t open = name.find('<');
+  return open != 0 && open != std::string_view::npos && name.back() == '>';
 }
 
 template <class T>
@@ -251,6 +287,7 @@ const TypeInfo& BuildType(const char* name) {
     info.fields = parent.fields;
     info.ops = parent.ops;
   }
+  // Scenes add the types they can make: not an abstract base, nor one whose constructor is protected.
   if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.create = [] { return std::unique_ptr<Component>(new T()); };
   TypeBuilder<T> builder(info);
@@ -279,3 +316,20 @@ const TypeInfo& BuildType(const char* name) {
   namespace {                                                                           \
   [[maybe_unused]] const bool picturn_registered_##Class = (Class::StaticType(), true); \
   }
+
+#define PICTURN_TEMPLATE_TYPE(...) \
+  template <>                      \
+  const ::picturn::TypeInfo& __VA_ARGS__::StaticType();
+
+#define PICTURN_REGISTER_TEMPLATE(TypeName, ...)                                                              \
+  static_assert(::picturn::IsTemplateTypeName(TypeName), "a template's type name holds its arguments: X<A>"); \
+  template <>                                                                                                 \
+  const ::picturn::TypeInfo& __VA_ARGS__::StaticType() {                                                      \
+    static const ::picturn::TypeInfo& info = ::picturn::BuildType<__VA_ARGS__>(TypeName);                     \
+    return info;                                                                                              \
+  }                                                                                                           \
+  namespace {                                                                                                 \
+  [[maybe_unused]] const bool PICTURN_REGISTERED_AT(__LINE__) = (__VA_ARGS__::StaticType(), true);            \
+  }
+#define PICTURN_REGISTERED_AT(line) PICTURN_REGISTERED_AT_(line)
+#define PICTURN_REGISTERED_AT_(line) picturn_registered_at_##line

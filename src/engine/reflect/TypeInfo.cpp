@@ -26,6 +26,11 @@ void DuplicateOp(const TypeInfo& type, const char* op) {
   std::abort();
 }
 
+void NoFieldToHide(const TypeInfo& type, const char* field) {
+  std::fprintf(stderr, "type %s hides the field %s, which its parent does not have\n", type.name.c_str(), field);
+  std::abort();
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->parent)
     if (t == &other) return true;

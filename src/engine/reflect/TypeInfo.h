@@ -42,8 +42,10 @@ const char* ArgKindName(ArgKind kind);
 
 struct OpInfo;
 class TypeInfo;
-// Stops the program: a type that declares one operation twice is a programming error.
+// Stops the program: a type that declares one operation twice, or hides a
+// field its parent does not have, is a programming error.
 [[noreturn]] void DuplicateOp(const TypeInfo& type, const char* op);
+[[noreturn]] void NoFieldToHide(const TypeInfo& type, const char* field);
 
 struct OpInfo {
   Name name;
