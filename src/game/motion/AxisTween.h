@@ -26,6 +26,8 @@ struct AxisSettings {
 };
 
 class AxisTween : public AutoStartTween {
+  PICTURN_TYPE(AxisTween, AutoStartTween)
+
  public:
   glm::vec3 From{0.0f};
   glm::vec3 To{0.0f};
@@ -47,10 +49,10 @@ class AxisTween : public AutoStartTween {
   // Writes one axis of the property, read as it stands now.
   virtual void Write(int axis, float value) = 0;
 
-  // The fields and operations of the family, in their order, with the
-  // type's own callback names.
+  // The engine's callbacks of the x, y and z tweens, registered on each type
+  // under its own names.
   template <class T>
-  static void DescribeAxes(TypeBuilder<T>& t, const std::array<TweenCallbacks, 3>& names);
+  static void DescribeCallbacks(TypeBuilder<T>& t, const std::array<TweenCallbacks, 3>& names);
 
  private:
   static constexpr AxisSettings AxisTween::*kAxes[3] = {&AxisTween::X, &AxisTween::Y, &AxisTween::Z};
@@ -59,35 +61,8 @@ class AxisTween : public AutoStartTween {
 };
 
 template <class T>
-void AxisTween::DescribeAxes(TypeBuilder<T>& t, const std::array<TweenCallbacks, 3>& names) {
-  // The names scene files give each axis's settings.
-  struct Names {
-    const char *use, *delay, *duration, *ease, *loop, *onStart, *onCompleted;
-  };
-  static constexpr Names kNames[3] = {
-      {"UseXAxis", "XDelay", "XDuration", "XEase", "XLoop", "OnStartXAxis", "OnCompletedXAxis"},
-      {"UseYAxis", "YDelay", "YDuration", "YEase", "YLoop", "OnStartYAxis", "OnCompletedYAxis"},
-      {"UseZAxis", "ZDelay", "ZDuration", "ZEase", "ZLoop", "OnStartZAxis", "OnCompletedZAxis"},
-  };
-  t.Field("AutoStart", &AxisTween::AutoStart)
-      .Field("From", &AxisTween::From)
-      .Field("To", &AxisTween::To)
-      .Field("IgnoreTimeScale", &AxisTween::IgnoreTimeScale);
-  for (int a = 0; a < 3; ++a) {
-    const Names& n = kNames[a];
-    AxisSettings AxisTween::*axis = kAxes[a];
-    t.Field(n.use, axis, &AxisSettings::Use)
-        .Field(n.delay, axis, &AxisSettings::Delay)
-        .Field(n.duration, axis, &AxisSettings::Duration)
-        .Field(n.ease, axis, &AxisSettings::Ease)
-        .Field(n.loop, axis, &AxisSettings::Loop)
-        .Field(n.onStart, axis, &AxisSettings::OnStart)
-        .Field(n.onCompleted, axis, &AxisSettings::OnCompleted);
-  }
-  t.Field("AutoLaunched", &AxisTween::AutoLaunched)
-      .Op("PlayTween", &AxisTween::PlayTween)
-      .Op("ReverseTween", &AxisTween::ReverseTween)
-      .Op(names[0].start, [](AxisTween& s) { s.X.OnStart.Invoke(); })
+void AxisTween::DescribeCallbacks(TypeBuilder<T>& t, const std::array<TweenCallbacks, 3>& names) {
+  t.Op(names[0].start, [](AxisTween& s) { s.X.OnStart.Invoke(); })
       .Op(names[0].update, &AxisTween::OnUpdateX)
       .Op(names[0].complete, [](AxisTween& s) { s.X.OnCompleted.Invoke(); })
       .Op(names[1].start, [](AxisTween& s) { s.Y.OnStart.Invoke(); })

@@ -7,7 +7,7 @@ namespace picturn {
 
 PICTURN_REGISTER(PositionAxisTween)
 
-void PositionAxisTween::Describe(TypeBuilder<PositionAxisTween>& t) { DescribeAxes(t, kCallbacks); }
+void PositionAxisTween::Describe(TypeBuilder<PositionAxisTween>& t) { DescribeCallbacks(t, kCallbacks); }
 
 PositionAxisTween::PositionAxisTween() : AxisTween(kCallbacks) {}
 

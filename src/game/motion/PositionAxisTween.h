@@ -6,7 +6,7 @@
 namespace picturn {
 
 class PositionAxisTween : public AxisTween {
-  PICTURN_TYPE(PositionAxisTween, Component)
+  PICTURN_TYPE(PositionAxisTween, AxisTween)
 
  public:
   PositionAxisTween();

@@ -7,7 +7,7 @@ namespace picturn {
 
 PICTURN_REGISTER(RotationAxisTween)
 
-void RotationAxisTween::Describe(TypeBuilder<RotationAxisTween>& t) { DescribeAxes(t, kCallbacks); }
+void RotationAxisTween::Describe(TypeBuilder<RotationAxisTween>& t) { DescribeCallbacks(t, kCallbacks); }
 
 RotationAxisTween::RotationAxisTween() : AxisTween(kCallbacks) {}
 

@@ -7,7 +7,7 @@
 namespace picturn {
 
 class RotationAxisTween : public AxisTween {
-  PICTURN_TYPE(RotationAxisTween, Component)
+  PICTURN_TYPE(RotationAxisTween, AxisTween)
 
  public:
   RotationAxisTween();

@@ -7,7 +7,7 @@ namespace picturn {
 
 PICTURN_REGISTER(ScaleAxisTween)
 
-void ScaleAxisTween::Describe(TypeBuilder<ScaleAxisTween>& t) { DescribeAxes(t, kCallbacks); }
+void ScaleAxisTween::Describe(TypeBuilder<ScaleAxisTween>& t) { DescribeCallbacks(t, kCallbacks); }
 
 ScaleAxisTween::ScaleAxisTween() : AxisTween(kCallbacks) { From = To = glm::vec3(1.0f); }
 

@@ -7,7 +7,7 @@
 namespace picturn {
 
 class ScaleAxisTween : public AxisTween {
-  PICTURN_TYPE(ScaleAxisTween, Component)
+  PICTURN_TYPE(ScaleAxisTween, AxisTween)
 
  public:
   ScaleAxisTween();

@@ -1,10 +1,46 @@
 #include "game/motion/TweenComponent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenEngine.h"
 
 namespace picturn {
+
+PICTURN_REGISTER(TweenComponent)
+PICTURN_REGISTER(AutoStartTween)
+
+void TweenComponent::Describe(TypeBuilder<TweenComponent>&) {}
+
+void AutoStartTween::Describe(TypeBuilder<AutoStartTween>& t) {
+  t.Field("AutoStart", &AutoStartTween::AutoStart).Field("AutoLaunched", &AutoStartTween::AutoLaunched);
+}
+
+template <class Base>
+void TweenSettings<Base>::Describe(TypeBuilder<TweenSettings>& t) {
+  t.Field("Delay", &TweenSettings::Delay)
+      .Field("Duration", &TweenSettings::Duration)
+      .Field("Ease", &TweenSettings::Ease)
+      .Field("Loop", &TweenSettings::Loop)
+      .Field("IgnoreTimeScale", &TweenSettings::IgnoreTimeScale)
+      .Field("OnStart", &TweenSettings::OnStart)
+      .Field("OnCompleted", &TweenSettings::OnCompleted);
+}
+
+PICTURN_REGISTER_TEMPLATE("TweenSettings<TweenComponent>", TweenSettings<TweenComponent>)
+PICTURN_REGISTER_TEMPLATE("TweenSettings<AutoStartTween>", TweenSettings<AutoStartTween>)
+
+template <class V>
+void ValueTweenComponent<V>::Describe(TypeBuilder<ValueTweenComponent>& t) {
+  t.Field("From", &ValueTweenComponent::From)
+      .Field("To", &ValueTweenComponent::To)
+      .Field("Played", &ValueTweenComponent::Played);
+}
+
+PICTURN_REGISTER_TEMPLATE("ValueTweenComponent<float>", ValueTweenComponent<float>)
+PICTURN_REGISTER_TEMPLATE("ValueTweenComponent<vector2>", ValueTweenComponent<glm::vec2>)
+PICTURN_REGISTER_TEMPLATE("ValueTweenComponent<vector3>", ValueTweenComponent<glm::vec3>)
+PICTURN_REGISTER_TEMPLATE("ValueTweenComponent<colour>", ValueTweenComponent<Color>)
 
 void AutoStartTween::Update() {
   if (AutoStart && !AutoLaunched) {

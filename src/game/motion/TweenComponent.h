@@ -7,10 +7,16 @@
 // TweenComponent holds the table building, AutoStartTween the auto start
 // rule, TweenSettings the settings of a run (Delay, Duration, Ease, Loop,
 // IgnoreTimeScale) and its OnStart and OnCompleted events, and
-// ValueTweenComponent<V> adds From, To and the played guard. A component says only how
-// it differs: which element it animates, its callback names, its lifecycle.
+// ValueTweenComponent<V> adds From, To and the played guard. Each of them is
+// a scene type of its own that registers its fields once; none can be added
+// to a scene. A component says only how it differs: which element it
+// animates, its callback names, its lifecycle.
 #include <string>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/base/Color.h"
 #include "engine/base/Value.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -19,8 +25,6 @@
 namespace picturn {
 
 class TweenEngine;
-template <class T>
-class TypeBuilder;
 
 // The engine callbacks of one direction of a run.
 struct TweenCallbacks {
@@ -40,7 +44,11 @@ struct TweenTiming {
 
 // What all of them share: the table building and the element lookup.
 class TweenComponent : public Component {
+  PICTURN_TYPE(TweenComponent, Component)
+
  protected:
+  TweenComponent() = default;
+
   // The standard argument table, 13 pairs in their fixed order, handed to the
   // value-tween operation with the own object as tweened object and receiver.
   void StartValueTween(const Value& from, const Value& to, const TweenTiming& timing, const TweenCallbacks& callbacks);
@@ -63,6 +71,8 @@ class TweenComponent : public Component {
 
 // The components that can start by themselves.
 class AutoStartTween : public TweenComponent {
+  PICTURN_TYPE(AutoStartTween, TweenComponent)
+
  public:
   bool AutoStart = false;
   bool AutoLaunched = false;  // the auto start has fired (cleared where each component says)
@@ -79,6 +89,8 @@ class AutoStartTween : public TweenComponent {
 // for those that can start by themselves).
 template <class Base>
 class TweenSettings : public Base {
+  PICTURN_TYPE(TweenSettings, Base)
+
  public:
   float Delay = 0;
   float Duration = 0;
@@ -89,13 +101,18 @@ class TweenSettings : public Base {
   Event OnCompleted;
 
  protected:
+  TweenSettings() = default;
   TweenTiming Timing() const { return {Delay, Duration, Ease, Loop, IgnoreTimeScale}; }
 };
+PICTURN_TEMPLATE_TYPE(TweenSettings<TweenComponent>)
+PICTURN_TEMPLATE_TYPE(TweenSettings<AutoStartTween>)
 
 // A tween between two values of one kind (float, vector2, vector3, colour),
 // forward From to To and reverse To to From.
 template <class V>
 class ValueTweenComponent : public TweenSettings<AutoStartTween> {
+  PICTURN_TYPE(ValueTweenComponent, TweenSettings<AutoStartTween>)
+
  public:
   V From{};
   V To{};
@@ -119,27 +136,9 @@ class ValueTweenComponent : public TweenSettings<AutoStartTween> {
   }
 };
 
-// Registers the settings of a run and its two events, in their order: Delay,
-// Duration, Ease, Loop, IgnoreTimeScale, OnStart, OnCompleted.
-template <class T>
-void DescribeTiming(TypeBuilder<T>& t) {
-  t.Field("Delay", &T::Delay)
-      .Field("Duration", &T::Duration)
-      .Field("Ease", &T::Ease)
-      .Field("Loop", &T::Loop)
-      .Field("IgnoreTimeScale", &T::IgnoreTimeScale)
-      .Field("OnStart", &T::OnStart)
-      .Field("OnCompleted", &T::OnCompleted);
-}
-
-// Registers the common settings of a value tween in their order: AutoStart,
-// From, To, then the settings of a run and its two events.
-template <class T, class V>
-void DescribeSettings(TypeBuilder<T>& t, const char* from = "From", const char* to = "To") {
-  t.Field("AutoStart", &AutoStartTween::AutoStart)
-      .Field(from, &ValueTweenComponent<V>::From)
-      .Field(to, &ValueTweenComponent<V>::To);
-  DescribeTiming(t);
-}
+PICTURN_TEMPLATE_TYPE(ValueTweenComponent<float>)
+PICTURN_TEMPLATE_TYPE(ValueTweenComponent<glm::vec2>)
+PICTURN_TEMPLATE_TYPE(ValueTweenComponent<glm::vec3>)
+PICTURN_TEMPLATE_TYPE(ValueTweenComponent<Color>)
 
 }  // namespace picturn

@@ -9,11 +9,10 @@ namespace picturn {
 PICTURN_REGISTER(UIAlphaTween)
 
 void UIAlphaTween::Describe(TypeBuilder<UIAlphaTween>& t) {
-  DescribeSettings<UIAlphaTween, float>(t);
-  t.Field("OnReverseStart", &UIAlphaTween::OnReverseStart)
+  t.HideField("Played")  // no played guard: every call starts a run
+      .Field("OnReverseStart", &UIAlphaTween::OnReverseStart)
       .Field("OnReverseCompleted", &UIAlphaTween::OnReverseCompleted)
       .Field("canvasGroup", &UIAlphaTween::canvasGroup)
-      .Field("AutoLaunched", &UIAlphaTween::AutoLaunched)
       .Op("PlayTween", &UIAlphaTween::PlayTween)
       .Op("ReverseTween", &UIAlphaTween::ReverseTween)
       .Op("SetFrom", &UIAlphaTween::SetFrom)

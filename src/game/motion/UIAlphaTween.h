@@ -9,7 +9,7 @@
 namespace picturn {
 
 class UIAlphaTween : public ValueTweenComponent<float> {
-  PICTURN_TYPE(UIAlphaTween, Component)
+  PICTURN_TYPE(UIAlphaTween, ValueTweenComponent<float>)
 
  public:
   Event OnReverseStart;

@@ -8,12 +8,9 @@ namespace picturn {
 PICTURN_REGISTER(UIColorTween)
 
 void UIColorTween::Describe(TypeBuilder<UIColorTween>& t) {
-  DescribeSettings<UIColorTween, Color>(t);
   t.Field("OnStartReverse", &UIColorTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIColorTween::OnCompletedReverse)
       .Field("image", &UIColorTween::image)
-      .Field("AutoLaunched", &UIColorTween::AutoLaunched)
-      .Field("Played", &UIColorTween::Played)
       .Op("PlayTween", &UIColorTween::PlayTween)
       .Op("ReverseTween", &UIColorTween::ReverseTween)
       .Op("ToggleTween", &UIColorTween::ToggleTween)

@@ -11,7 +11,7 @@
 namespace picturn {
 
 class UIColorTween : public ValueTweenComponent<Color> {
-  PICTURN_TYPE(UIColorTween, Component)
+  PICTURN_TYPE(UIColorTween, ValueTweenComponent<Color>)
 
  public:
   Event OnStartReverse;

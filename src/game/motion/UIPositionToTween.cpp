@@ -8,12 +8,9 @@ namespace picturn {
 PICTURN_REGISTER(UIPositionToTween)
 
 void UIPositionToTween::Describe(TypeBuilder<UIPositionToTween>& t) {
-  t.Field("AutoStart", &UIPositionToTween::AutoStart).Field("To", &UIPositionToTween::To);
-  DescribeTiming(t);
-  t.Property("From", &UIPositionToTween::capturedFrom, &UIPositionToTween::IgnoreFrom)  // shown, never loaded
+  t.HideField("From")
+      .Property("From", &UIPositionToTween::capturedFrom, &UIPositionToTween::IgnoreFrom)  // shown, never loaded
       .Field("rectTransform", &UIPositionToTween::rectTransform)
-      .Field("AutoLaunched", &UIPositionToTween::AutoLaunched)
-      .Field("Played", &UIPositionToTween::Played)
       .Op("PlayTween", &UIPositionToTween::PlayTween, false)
       .Op("SetTo", &UIPositionToTween::SetTo)
       .Op("Reset", &UIPositionToTween::Reset)

@@ -12,7 +12,7 @@
 namespace picturn {
 
 class UIPositionToTween : public ValueTweenComponent<glm::vec2> {
-  PICTURN_TYPE(UIPositionToTween, Component)
+  PICTURN_TYPE(UIPositionToTween, ValueTweenComponent<glm::vec2>)
 
  public:
   Ref<RectTransform> rectTransform;

@@ -9,12 +9,9 @@ namespace picturn {
 PICTURN_REGISTER(UIPositionTween)
 
 void UIPositionTween::Describe(TypeBuilder<UIPositionTween>& t) {
-  DescribeSettings<UIPositionTween, glm::vec2>(t);
   t.Field("OnReverseStart", &UIPositionTween::OnReverseStart)
       .Field("OnReverseCompleted", &UIPositionTween::OnReverseCompleted)
       .Field("rectTransform", &UIPositionTween::rectTransform)
-      .Field("AutoLaunched", &UIPositionTween::AutoLaunched)
-      .Field("Played", &UIPositionTween::Played)
       .Op("PlayTween", &UIPositionTween::PlayTween, false)
       .Op("ReverseTween", &UIPositionTween::ReverseTween, false)
       .Op("ToggleTween", &UIPositionTween::ToggleTween)

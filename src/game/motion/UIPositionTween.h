@@ -11,7 +11,7 @@
 namespace picturn {
 
 class UIPositionTween : public ValueTweenComponent<glm::vec2> {
-  PICTURN_TYPE(UIPositionTween, Component)
+  PICTURN_TYPE(UIPositionTween, ValueTweenComponent<glm::vec2>)
 
  public:
   Event OnReverseStart;

@@ -9,12 +9,9 @@ namespace picturn {
 PICTURN_REGISTER(UIRotationTween)
 
 void UIRotationTween::Describe(TypeBuilder<UIRotationTween>& t) {
-  DescribeSettings<UIRotationTween, glm::vec3>(t);
   t.Field("OnStartReverse", &UIRotationTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIRotationTween::OnCompletedReverse)
       .Field("rectTransform", &UIRotationTween::rectTransform)
-      .Field("AutoLaunched", &UIRotationTween::AutoLaunched)
-      .Field("Played", &UIRotationTween::Played)
       .Op("PlayTween", &UIRotationTween::PlayTween, false)
       .Op("ReverseTween", &UIRotationTween::ReverseTween)
       .Op("ToggleTween", &UIRotationTween::ToggleTween)

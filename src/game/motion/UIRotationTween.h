@@ -12,7 +12,7 @@
 namespace picturn {
 
 class UIRotationTween : public ValueTweenComponent<glm::vec3> {
-  PICTURN_TYPE(UIRotationTween, Component)
+  PICTURN_TYPE(UIRotationTween, ValueTweenComponent<glm::vec3>)
 
  public:
   Event OnStartReverse;

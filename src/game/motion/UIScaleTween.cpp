@@ -9,12 +9,9 @@ namespace picturn {
 PICTURN_REGISTER(UIScaleTween)
 
 void UIScaleTween::Describe(TypeBuilder<UIScaleTween>& t) {
-  DescribeSettings<UIScaleTween, glm::vec3>(t);
   t.Field("OnStartReverse", &UIScaleTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIScaleTween::OnCompletedReverse)
       .Field("rectTransform", &UIScaleTween::rectTransform)
-      .Field("AutoLaunched", &UIScaleTween::AutoLaunched)
-      .Field("Played", &UIScaleTween::Played)
       .Field("isPlaying", &UIScaleTween::isPlaying)
       .Op("PlayTween", &UIScaleTween::PlayTween, false)
       .Op("ReverseTween", &UIScaleTween::ReverseTween)

@@ -13,7 +13,7 @@
 namespace picturn {
 
 class UIScaleTween : public ValueTweenComponent<glm::vec3> {
-  PICTURN_TYPE(UIScaleTween, Component)
+  PICTURN_TYPE(UIScaleTween, ValueTweenComponent<glm::vec3>)
 
  public:
   UIScaleTween() { From = To = glm::vec3(1.0f); }

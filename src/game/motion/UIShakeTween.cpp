@@ -20,11 +20,9 @@ void UIShakeTween::ShakeSettings<Kind>::DescribeRecord(RecordBuilder<ShakeSettin
 PICTURN_REGISTER(UIShakeTween)
 
 void UIShakeTween::Describe(TypeBuilder<UIShakeTween>& t) {
-  t.Field("AutoStart", &UIShakeTween::AutoStart)
-      .Field("position", &UIShakeTween::position)
+  t.Field("position", &UIShakeTween::position)
       .Field("rotation", &UIShakeTween::rotation)
       .Field("scale", &UIShakeTween::scale)
-      .Field("AutoLaunched", &UIShakeTween::AutoLaunched)
       .Op("PlayTween", &UIShakeTween::PlayTween)
       // No type name in front: any component here with these names hears them too.
       .Op("onStartPositionTween", [](UIShakeTween& s) { s.position.OnStart.Invoke(); })

@@ -13,7 +13,7 @@ template <class R>
 class RecordBuilder;
 
 class UIShakeTween : public AutoStartTween {
-  PICTURN_TYPE(UIShakeTween, Component)
+  PICTURN_TYPE(UIShakeTween, AutoStartTween)
 
  public:
   // The settings of one kind of shake. Position and rotation shake in the

@@ -9,7 +9,6 @@ namespace picturn {
 PICTURN_REGISTER(UISliderToTween)
 
 void UISliderToTween::Describe(TypeBuilder<UISliderToTween>& t) {
-  DescribeTiming(t);
   t.Field("_slider", &UISliderToTween::_slider)
       .Field("_currentValue", &UISliderToTween::_currentValue)
       .Field("isPlaying", &UISliderToTween::isPlaying)

@@ -10,7 +10,7 @@
 namespace picturn {
 
 class UISliderToTween : public TweenSettings<TweenComponent> {
-  PICTURN_TYPE(UISliderToTween, Component)
+  PICTURN_TYPE(UISliderToTween, TweenSettings<TweenComponent>)
 
  public:
   Ref<Slider> _slider;

@@ -14,9 +14,8 @@ float ClampToSlider(const Slider& slider, float value) {
 }
 
 void UISliderTween::Describe(TypeBuilder<UISliderTween>& t) {
-  t.Field("StartValue", &UISliderTween::StartValue);
-  DescribeTiming(t);
-  t.Field("_slider", &UISliderTween::_slider)
+  t.Field("StartValue", &UISliderTween::StartValue)
+      .Field("_slider", &UISliderTween::_slider)
       .Field("isPlaying", &UISliderTween::isPlaying)
       .Field("_endValue", &UISliderTween::_endValue)
       .Op("AddPlayTween", &UISliderTween::AddPlayTween)

@@ -11,7 +11,7 @@
 namespace picturn {
 
 class UISliderTween : public TweenSettings<TweenComponent> {
-  PICTURN_TYPE(UISliderTween, Component)
+  PICTURN_TYPE(UISliderTween, TweenSettings<TweenComponent>)
 
  public:
   float StartValue = 0;

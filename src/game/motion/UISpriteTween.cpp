@@ -11,8 +11,7 @@ namespace picturn {
 PICTURN_REGISTER(UISpriteTween)
 
 void UISpriteTween::Describe(TypeBuilder<UISpriteTween>& t) {
-  t.Field("AutoStart", &UISpriteTween::AutoStart)
-      .Field("ImageSpriteList", &UISpriteTween::ImageSpriteList)
+  t.Field("ImageSpriteList", &UISpriteTween::ImageSpriteList)
       .Field("Delay", &UISpriteTween::Delay)
       .Field("Duration", &UISpriteTween::Duration)
       .Field("Loop", &UISpriteTween::Loop)
@@ -22,7 +21,6 @@ void UISpriteTween::Describe(TypeBuilder<UISpriteTween>& t) {
       .Field("OnStartReverse", &UISpriteTween::OnStartReverse)
       .Field("OnCompletedReverse", &UISpriteTween::OnCompletedReverse)
       .Field("image", &UISpriteTween::image)
-      .Field("AutoLaunched", &UISpriteTween::AutoLaunched)
       .Field("Played", &UISpriteTween::Played)
       .Op("PlayTween", &UISpriteTween::PlayTween)
       .Op("ReverseTween", &UISpriteTween::ReverseTween)

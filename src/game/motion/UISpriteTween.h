@@ -14,7 +14,7 @@
 namespace picturn {
 
 class UISpriteTween : public AutoStartTween {
-  PICTURN_TYPE(UISpriteTween, Component)
+  PICTURN_TYPE(UISpriteTween, AutoStartTween)
 
  public:
   std::vector<std::shared_ptr<Sprite>> ImageSpriteList;

@@ -24,14 +24,12 @@ struct FieldTraits<glm::quat> {
 PICTURN_REGISTER(UITransformToObjectTween)
 
 void UITransformToObjectTween::Describe(TypeBuilder<UITransformToObjectTween>& t) {
-  t.Field("AutoStart", &UITransformToObjectTween::AutoStart).Field("Target", &UITransformToObjectTween::Target);
-  DescribeTiming(t);
-  t.Field("OnReverseStart", &UITransformToObjectTween::OnReverseStart)
+  t.Field("Target", &UITransformToObjectTween::Target)
+      .Field("OnReverseStart", &UITransformToObjectTween::OnReverseStart)
       .Field("OnReverseCompleted", &UITransformToObjectTween::OnReverseCompleted)
       .Field("rectTransform", &UITransformToObjectTween::rectTransform)
       .Field("OriginalPosition", &UITransformToObjectTween::OriginalPosition)
       .Field("OriginalRotation", &UITransformToObjectTween::OriginalRotation)
-      .Field("AutoLaunched", &UITransformToObjectTween::AutoLaunched)
       .Field("Played", &UITransformToObjectTween::Played)
       .Op("PlayTween", &UITransformToObjectTween::PlayTween)
       .Op("ReverseTween", &UITransformToObjectTween::ReverseTween)

@@ -15,7 +15,7 @@
 namespace picturn {
 
 class UITransformToObjectTween : public TweenSettings<AutoStartTween> {
-  PICTURN_TYPE(UITransformToObjectTween, Component)
+  PICTURN_TYPE(UITransformToObjectTween, TweenSettings<AutoStartTween>)
 
  public:
   Ref<RectTransform> Target;

@@ -9,12 +9,14 @@ namespace picturn {
 PICTURN_REGISTER(UIUVPositionTween)
 
 void UIUVPositionTween::Describe(TypeBuilder<UIUVPositionTween>& t) {
-  DescribeSettings<UIUVPositionTween, glm::vec2>(t, "FromXY", "ToXY");
-  t.Field("OnStartReverse", &UIUVPositionTween::OnStartReverse)
+  // Scene files name the two ends of the scroll FromXY and ToXY.
+  t.HideField("From")
+      .HideField("To")
+      .Field("FromXY", &UIUVPositionTween::From)
+      .Field("ToXY", &UIUVPositionTween::To)
+      .Field("OnStartReverse", &UIUVPositionTween::OnStartReverse)
       .Field("OnCompletedReverse", &UIUVPositionTween::OnCompletedReverse)
       .Field("rawImage", &UIUVPositionTween::rawImage)
-      .Field("AutoLaunched", &UIUVPositionTween::AutoLaunched)
-      .Field("Played", &UIUVPositionTween::Played)
       .Field("isPlaying", &UIUVPositionTween::isPlaying)
       .Op("PlayTween", &UIUVPositionTween::PlayTween, false)
       .Op("ReverseTween", &UIUVPositionTween::ReverseTween)

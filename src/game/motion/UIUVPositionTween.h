@@ -12,7 +12,7 @@
 namespace picturn {
 
 class UIUVPositionTween : public ValueTweenComponent<glm::vec2> {
-  PICTURN_TYPE(UIUVPositionTween, Component)
+  PICTURN_TYPE(UIUVPositionTween, ValueTweenComponent<glm::vec2>)
 
  public:
   Event OnStartReverse;
