@@ -136,6 +136,8 @@ class ValueTweenComponent : public TweenSettings<AutoStartTween> {
   }
 };
 
+// The kinds of value registered (ValueTweenComponent<vector2> and so on, in
+// TweenComponent.cpp); a component over another kind registers it there.
 PICTURN_TEMPLATE_TYPE(ValueTweenComponent<float>)
 PICTURN_TEMPLATE_TYPE(ValueTweenComponent<glm::vec2>)
 PICTURN_TEMPLATE_TYPE(ValueTweenComponent<glm::vec3>)
