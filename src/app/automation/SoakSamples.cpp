@@ -4,7 +4,16 @@
 #include <cerrno>
 #include <cstring>
 
+// GCC says it builds with the address sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define PICTURN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PICTURN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(PICTURN_ADDRESS_SANITIZER)
 // The sanitizer runtime's own count (its header is not always installed).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
@@ -36,7 +45,7 @@ int64_t SoakSamples::ResidentKilobytes() {
 }
 
 int64_t SoakSamples::HeapKilobytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PICTURN_ADDRESS_SANITIZER)
   // The sanitizer's allocator serves every allocation (its quarantine of
   // freed blocks is not counted).
   return int64_t(__sanitizer_get_current_allocated_bytes() / 1024);
