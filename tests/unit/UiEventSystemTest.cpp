@@ -197,6 +197,58 @@ TEST_F(UiEventSystemTest, AFingerRestingOnNoControlGivesWayToATapOnOne) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
 }
 
+TEST_F(UiEventSystemTest, AStillFingerNearTheScreensEdgeGivesWayEvenOnAControl) {
+  // With no density known a centimetre is taken as 63 pixels (a phone's 160 points to the inch).
+  ButtonAt("Edge", {-600, 0}, {80, 400});      // x 0..80: a board reaching the left edge
+  ButtonAt("Bottom", {0, -330}, {200, 60});    // y 660..720: one reaching the bottom edge
+  ButtonAt("Middle", {-300, 0}, {200, 200});   // x 240..440: well inside
+  ButtonAt("Target", {300, 180}, {200, 200});  // what the other hand taps
+  struct Case {
+    const char* what;
+    float x, y;             // where the resting finger goes down
+    float wander;           // how far it moves before the tap
+    float pixelsPerInch;    // the display's density, 0 when unknown
+    const char* restingOn;  // its control, clicked when it lifts if it kept the pointer
+    bool givesWay;
+  };
+  for (const Case& c : {
+           Case{"a thumb on the edge", 20, 360, 0, 0, "Edge", true},
+           Case{"a thumb on the bottom edge", 640, 700, 0, 0, "Bottom", true},
+           Case{"a trembling thumb on the edge", 20, 360, 8, 0, "Edge", true},
+           Case{"a finger that dragged from the edge", 20, 360, 40, 0, "Edge", false},
+           Case{"a finger on a control away from the edges", 340, 360, 0, 0, "Middle", false},
+           Case{"70 pixels in, density unknown", 70, 360, 0, 0, "Edge", false},
+           Case{"70 pixels in on a 400 ppi phone", 70, 360, 0, 400, "Edge", true},
+       }) {
+    clicks.clear();
+    world.Get<Screen>().pixelsPerInch = c.pixelsPerInch;
+    Finger(SDL_FINGERDOWN, 7, c.x, c.y);
+    if (c.wander > 0) Finger(SDL_FINGERMOTION, 7, c.x + c.wander, c.y);
+    Finger(SDL_FINGERDOWN, 8, 940, 180);
+    Finger(SDL_FINGERUP, 8, 940, 180);
+    Finger(SDL_FINGERUP, 7, c.x + c.wander, c.y);
+    EXPECT_EQ(clicks, std::vector<std::string>{c.givesWay ? "Target" : c.restingOn}) << c.what;
+  }
+}
+
+TEST_F(UiEventSystemTest, AFingerThatGaveWayLetsGoOfItsControlAndItsLiftDoesNothing) {
+  GameObject* board = Box("Board", {-500, 0}, {280, 600});  // x 0..280, a ring board at the edge
+  auto* rec = board->AddComponent<Recorder>();
+  ButtonAt("Target", {300, 0}, {200, 200});
+  Finger(SDL_FINGERDOWN, 7, 20, 360);
+  Finger(SDL_FINGERDOWN, 8, 940, 360);
+  // The board's press ends as the new finger takes over, without a click,
+  // so a drag it started does not follow the new finger.
+  EXPECT_EQ(rec->seen, (std::vector<std::string>{"down", "up"}));
+  EXPECT_EQ(world.Get<EventSystem>().pointerPosition(), glm::vec2(940, 360));
+  Finger(SDL_FINGERMOTION, 7, 200, 360);
+  Finger(SDL_FINGERUP, 7, 200, 360);  // the old finger's lift: no click, no turn
+  EXPECT_EQ(rec->seen, (std::vector<std::string>{"down", "up"}));
+  EXPECT_TRUE(clicks.empty());
+  Finger(SDL_FINGERUP, 8, 940, 360);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Target"});
+}
+
 TEST_F(UiEventSystemTest, AControlAnswersThePressInItsFrameAndTheReleaseWhereverItComes) {
   Button* b = ButtonAt("B", {0, 0}, {100, 100});
   std::vector<std::string> seen;

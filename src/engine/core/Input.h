@@ -37,6 +37,8 @@ class Screen final : public WorldService {
   int height = 720;
   int windowWidth = 1280;
   int windowHeight = 720;
+  // The output's pixels per inch where the display tells it; 0 where it does not.
+  float pixelsPerInch = 0;
 };
 
 }  // namespace picturn

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -60,6 +62,7 @@ void EventSystem::Process() {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || down_) break;
         down_ = true;
         fromFinger_ = false;
+        nearEdge_ = false;
         Press(FromWindow(e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
@@ -70,14 +73,22 @@ void EventSystem::Process() {
         if (e.motion.which == SDL_TOUCH_MOUSEID || (down_ && fromFinger_)) break;
         Move(FromWindow(e.motion.x, e.motion.y));
         break;
-      case SDL_FINGERDOWN:
-        if (down_ && !YieldsTo({e.tfinger.x * size.x, e.tfinger.y * size.y})) break;
+      case SDL_FINGERDOWN: {
+        const glm::vec2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
+        if (down_) {
+          if (!YieldsTo(at)) break;
+          // The resting finger lets go of what it held, without a click; its
+          // later moves and lift belong to no pointer.
+          CancelPress();
+        }
         down_ = true;
         fromFinger_ = true;
         touch_ = e.tfinger.touchId;
         finger_ = e.tfinger.fingerId;
-        Press({e.tfinger.x * size.x, e.tfinger.y * size.y});
+        nearEdge_ = NearEdge(at);
+        Press(at);
         break;
+      }
       case SDL_FINGERUP:
         if (!down_ || !fromFinger_ || e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) break;
         Release({e.tfinger.x * size.x, e.tfinger.y * size.y});
@@ -283,10 +294,22 @@ bool EventSystem::InPressedRect(glm::vec2 at) const {
 }
 
 bool EventSystem::YieldsTo(glm::vec2 at) const {
-  // A finger resting on the edge of the tablet, on no control, must not block
-  // the child's taps; one that presses or drags something keeps the pointer.
-  if (pressed_ || moved_) return false;
+  // A hand resting on the tablet, on no control, must not block the child's
+  // taps, nor a thumb holding a phone at its edge, even where the board
+  // reaches under it. A finger that dragged, or that presses a control away
+  // from the edges, keeps the pointer.
+  if (moved_) return false;
+  if (pressed_ && !(fromFinger_ && nearEdge_)) return false;
   return HandlerAbove(Raycast(at)) != nullptr;
+}
+
+bool EventSystem::NearEdge(glm::vec2 at) const {
+  const Screen& s = world_.Get<Screen>();
+  const float windowToPixels = s.windowWidth > 0 ? float(s.width) / float(s.windowWidth) : 1.0f;
+  const float perInch = s.pixelsPerInch > 0 ? s.pixelsPerInch : kAssumedUnitsPerInch * windowToPixels;
+  const float reach = kEdgeInches * perInch;
+  const float fromEdge = std::min({at.x, at.y, float(s.width) - at.x, float(s.height) - at.y});
+  return fromEdge <= reach;
 }
 
 void EventSystem::Move(glm::vec2 at) {

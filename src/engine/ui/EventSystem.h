@@ -2,9 +2,12 @@
 // Turns the frame's raw input into UI events. Mouse and touch feed one
 // primary pointer: the first finger down owns it and further fingers are
 // ignored until it lifts, so a palm on the screen presses one thing, not
-// three. The one exception: a finger that rests on no control and has not
-// moved gives the pointer up to a new finger that presses a control, so a hand
-// holding the tablet's edge does not block the child's taps. Escape and the
+// three. The one exception: a finger that has not moved and rests on no
+// control, or went down within about a centimetre of the screen's edge, gives
+// the pointer up to a new finger that presses a control, so a hand holding the
+// tablet, or a thumb on the edge of a phone's board, does not block the
+// child's taps. A finger that gives way lets go of its control there and then
+// (a release without a click), and its own lift does nothing. Escape and the
 // phone's back key click the topmost shown button marked `backKey`, and do
 // nothing where no screen has one (the menu). A press goes to the topmost raycast target under the pointer (tested
 // against each element's rotated rectangle, last drawn first) and bubbles up
@@ -71,6 +74,7 @@ class EventSystem final : public WorldService {
   void Move(glm::vec2 at);
   Component* HandlerAbove(Graphic* hit) const;
   bool YieldsTo(glm::vec2 at) const;
+  bool NearEdge(glm::vec2 at) const;
   bool InPressedRect(glm::vec2 at) const;
   void PressBackKey();
   glm::vec2 FromWindow(int x, int y) const;
@@ -84,6 +88,13 @@ class EventSystem final : public WorldService {
   bool moved_ = false;  // the pointer that is down has moved past the slop
   // How far, in screen pixels, a resting finger may wander and still count as resting.
   static constexpr float kRestingSlop = 12.0f;
+  // How far in from the screen's edge a still finger may have gone down and
+  // still give way: about a centimetre, where a thumb holding a phone rests.
+  static constexpr float kEdgeInches = 1.0f / 2.54f;
+  // The density taken where the display tells none: a phone's 160 screen
+  // units (points, a browser's pixels) to the inch.
+  static constexpr float kAssumedUnitsPerInch = 160.0f;
+  bool nearEdge_ = false;  // the finger that is down went down near the screen's edge
   SDL_TouchID touch_ = 0;
   SDL_FingerID finger_ = 0;
   glm::vec2 position_{0.0f};

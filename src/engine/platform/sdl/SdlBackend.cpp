@@ -32,6 +32,15 @@ std::string NoWindow() {
   return "no display found";
 }
 
+// The horizontal pixels per inch of the window's display, or 0 where SDL
+// knows none or reports one no screen has (a display that gives no size).
+float PixelsPerInch(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  float horizontal = 0;
+  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &horizontal, nullptr) != 0) return 0;
+  return horizontal >= 50 && horizontal <= 1000 ? horizontal : 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string& error) {
@@ -110,6 +119,9 @@ bool SdlBackend::PumpEvents(World& world) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetApplicationPaused(true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetApplicationPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+          densityKnown_ = false;  // perhaps on another display now
         break;
       default: break;
     }
@@ -120,6 +132,12 @@ bool SdlBackend::PumpEvents(World& world) {
   Screen& screen = world.Get<Screen>();
   SDL_GetRendererOutputSize(renderer_, &screen.width, &screen.height);
   SDL_GetWindowSize(window_, &screen.windowWidth, &screen.windowHeight);
+  if (!densityKnown_) {
+    // Read once per move, not every frame: a phone asks its system each time.
+    pixelsPerInch_ = PixelsPerInch(window_);
+    densityKnown_ = true;
+  }
+  screen.pixelsPerInch = pixelsPerInch_;
   return keepGoing;
 }
 

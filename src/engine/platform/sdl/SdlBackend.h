@@ -23,6 +23,10 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t lastCounter_ = 0;
+  // The density of the display the window is on, read again when the window
+  // moves or changes size; 0 where the display tells none.
+  float pixelsPerInch_ = 0;
+  bool densityKnown_ = false;
 };
 
 }  // namespace picturn
