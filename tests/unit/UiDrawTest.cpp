@@ -16,6 +16,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeptLook.h"
@@ -152,12 +153,20 @@ TEST_F(UiDrawTest, ElementsOfAbsurdSizeDrawAndPlayOn) {
     float angle;
     bool ring;
     bool text;
+    bool withSprite = true;  // false: a plain rectangle of its colour
   };
   const Case cases[] = {
-      {"huge image", {kHuge, kHuge}, 0, false, false},       {"huge turned image", {kHuge, kHuge}, 20, false, false},
-      {"absurd image", {kAbsurd, kAbsurd}, 0, false, false}, {"absurd turned image", {kAbsurd, 3}, 33, false, false},
-      {"huge ring", {kHuge, kHuge}, 10, true, false},        {"infinite image", {kInf, kInf}, 0, false, false},
+      {"huge image", {kHuge, kHuge}, 0, false, false},
+      {"huge turned image", {kHuge, kHuge}, 20, false, false},
+      {"absurd image", {kAbsurd, kAbsurd}, 0, false, false},
+      {"absurd turned image", {kAbsurd, 3}, 33, false, false},
+      {"huge ring", {kHuge, kHuge}, 10, true, false},
+      {"infinite image", {kInf, kInf}, 0, false, false},
       {"huge label", {kHuge, kHuge}, 15, false, true},
+      {"huge plain image", {kHuge, kHuge}, 0, false, false, false},
+      {"absurd turned plain image", {kAbsurd, 3}, 33, false, false, false},
+      {"huge plain ring", {kHuge, kHuge}, 10, true, false, false},
+      {"infinite plain image", {kInf, kInf}, 0, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,7 +180,7 @@ TEST_F(UiDrawTest, ElementsOfAbsurdSizeDrawAndPlayOn) {
       t->fontSize = 12;
     } else {
       Image* image = g->AddComponent<Image>();
-      image->sprite = sprite;
+      if (c.withSprite) image->sprite = sprite;
       image->ringClip = c.ring;
       image->ringInner = 0.5f;
     }
@@ -374,6 +383,81 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
     }
     EXPECT_EQ(cache.copies(), copies);
     EXPECT_EQ(cache.builds(), 1);
+  }
+}
+
+// An image without a sprite is a plain rectangle of its colour (a progress
+// bar, a panel), faded, turned, ring-clipped and cut by the canvas as any
+// image; a clear one, or one squeezed to nothing, draws nothing.
+TEST_F(UiDrawTest, AnImageWithoutASpriteDrawsItsColourAsAPlainRectangle) {
+  constexpr uint32_t kBar = 0xFF5A5F, kBlack = 0x000000, kHalfBar = 0x802D30;  // kBar at half over black
+  struct Probe {
+    int x, y;
+    uint32_t rgb;
+  };
+  struct Case {
+    const char* what;
+    glm::vec2 size;
+    float angle = 0;
+    float scaleX = 1;
+    float colourAlpha = 1;
+    float groupAlpha = 1;
+    float ringInner = -1;                       // below 0: no ring clip
+    glm::vec2 reference{float(kW), float(kH)};  // the canvas's, letterboxed into the output
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {.what = "upright",
+       .size = {40, 20},
+       .probes = {{80, 45, kBar}, {61, 36, kBar}, {110, 45, kBlack}, {80, 60, kBlack}}},
+      {.what = "faded by its group",
+       .size = {40, 20},
+       .groupAlpha = 0.5f,
+       .probes = {{80, 45, kHalfBar}, {110, 45, kBlack}}},
+      {.what = "half clear", .size = {40, 20}, .colourAlpha = 0.5f, .probes = {{80, 45, kHalfBar}}},
+      {.what = "turned", .size = {80, 10}, .angle = 45, .probes = {{80, 45, kBar}, {95, 30, kBar}, {105, 45, kBlack}}},
+      {.what = "a ring",
+       .size = {60, 60},
+       .ringInner = 0.5f,
+       .probes = {{80, 45, kBlack}, {103, 45, kBar}, {80, 22, kBar}}},
+      {.what = "cut by the letterbox",
+       .size = {160, 90},
+       .reference = {160, 60},
+       .probes = {{80, 45, kBar}, {80, 5, kBlack}, {80, 85, kBlack}}},
+      {.what = "squeezed to nothing", .size = {40, 20}, .scaleX = 0, .probes = {{80, 45, kBlack}}},
+      {.what = "clear", .size = {40, 20}, .colourAlpha = 0, .probes = {{80, 45, kBlack}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* canvas = world->CreateGameObject("Canvas", nullptr, &RectTransform::StaticType());
+    canvas->AddComponent<Canvas>()->SetReferenceResolution(c.reference);
+    GameObject* group = world->CreateGameObject("Group", canvas, &RectTransform::StaticType());
+    static_cast<RectTransform&>(group->transform()).SetSizeDelta(c.reference);
+    group->AddComponent<CanvasGroup>()->alpha = c.groupAlpha;
+    GameObject* g = world->CreateGameObject("Plain", group, &RectTransform::StaticType());
+    auto& rt = static_cast<RectTransform&>(g->transform());
+    rt.SetSizeDelta(c.size);
+    rt.SetLocalEulerAngles({0, 0, c.angle});
+    rt.SetLocalScale({c.scaleX, 1, 1});
+    Image* image = g->AddComponent<Image>();
+    image->color = Color::FromBytes(0xFF, 0x5A, 0x5F);
+    image->color.a = c.colourAlpha;
+    image->ringClip = c.ringInner >= 0;
+    image->ringInner = std::max(0.0f, c.ringInner);
+    for (int frame = 0; frame < 3; ++frame) {  // the same each frame, kept or drawn straight
+      world->Get<EventSystem>().Process();
+      Clear();
+      RenderContext context{*world, renderer, kW, kH};
+      world->Render(context);
+      for (const Probe& p : c.probes) {
+        const uint32_t got = Pixel(p.x, p.y);
+        for (int shift : {16, 8, 0})
+          EXPECT_NEAR(int(got >> shift & 0xFF), int(p.rgb >> shift & 0xFF), 2)
+              << "at " << p.x << ", " << p.y << " frame " << frame << ": " << std::hex << got;
+      }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    world->DestroyImmediate(canvas);
   }
 }
 

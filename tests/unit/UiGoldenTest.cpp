@@ -187,8 +187,8 @@ TEST_F(UiGoldenTest, TintsAndGroupFades) {
   inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
   ImageAt("Deeper", {0, 0}, {60, 120}, white, inner)->color = Color::FromBytes(255, 255, 255, 128);  // 0.125
   Image* swapped = ImageAt("Swapped", {130, 60}, {40, 40}, white);
-  swapped->overrideSprite = WholeSprite(Quarters());   // the override is what shows
-  ImageAt("NoSprite", {130, -60}, {40, 40}, nullptr);  // draws nothing
+  swapped->overrideSprite = WholeSprite(Quarters());                // the override is what shows
+  ImageAt("NoSprite", {130, -60}, {40, 40}, nullptr)->color.a = 0;  // a clear plain rectangle draws nothing
   ImageAt("NoSize", {130, 0}, {0, 40}, white);
   Compare("tint_group");
 }

@@ -30,33 +30,42 @@ constexpr int kRingSegments = 96;  // smooth at the size of a full-screen ring
 void Image::Render(RenderContext& context) {
   if (!context.renderer) return;
   const std::shared_ptr<Sprite>& s = activeSprite();
-  if (!s || !s->texture()) return;
+  if (s && !s->texture()) return;
   const RectTransform* rt = rectTransform();
   if (!rt) return;
   UiRect r = rt->rect();
-  const SpriteRect& sr = s->rect();
-  if (!(r.width > 0 && r.height > 0 && sr.width > 0 && sr.height > 0)) return;
+  if (!(r.width > 0 && r.height > 0)) return;
   const Color tint = DrawColor();
   if (tint.a <= 0) return;
-  SDL_Texture* tex = s->texture()->GetSdlTexture(context.renderer);
-  if (!tex) return;
-  PrepareTexture(tex, s->texture()->opaque() && tint.a >= 1);
-
-  if (preserveAspect) {  // the largest rectangle of the sprite's shape that fits, centred
-    const float k = std::min(r.width / sr.width, r.height / sr.height);
-    const glm::vec2 c = r.center();
-    r = {c.x - sr.width * k * 0.5f, c.y - sr.height * k * 0.5f, sr.width * k, sr.height * k};
-  }
-  const float tw = float(s->texture()->width()), th = float(s->texture()->height());
-  const float u0 = sr.x / tw, u1 = (sr.x + sr.width) / tw;
-  const float vTop = 1 - (sr.y + sr.height) / th, vBottom = 1 - sr.y / th;
   const SDL_Color col = ToSdlColor(tint);
+  // Without a sprite the image is its colour over its rectangle (a bar, a
+  // panel), with nothing to keep: a fill costs no more than a copy.
+  SDL_Texture* tex = nullptr;
+  float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
+  if (s) {
+    const SpriteRect& sr = s->rect();
+    if (!(sr.width > 0 && sr.height > 0)) return;
+    tex = s->texture()->GetSdlTexture(context.renderer);
+    if (!tex) return;
+    PrepareTexture(tex, s->texture()->opaque() && tint.a >= 1);
+    if (preserveAspect) {  // the largest rectangle of the sprite's shape that fits, centred
+      const float k = std::min(r.width / sr.width, r.height / sr.height);
+      const glm::vec2 c = r.center();
+      r = {c.x - sr.width * k * 0.5f, c.y - sr.height * k * 0.5f, sr.width * k, sr.height * k};
+    }
+    const float tw = float(s->texture()->width()), th = float(s->texture()->height());
+    u0 = sr.x / tw, u1 = (sr.x + sr.width) / tw;
+    vTop = 1 - (sr.y + sr.height) / th, vBottom = 1 - sr.y / th;
+  } else {
+    look_.Clear();
+  }
 
   if (!ringClip) {
     const glm::vec2 corners[4] = {LocalToScreen(context, {r.x, r.y}), LocalToScreen(context, {r.x, r.y + r.height}),
                                   LocalToScreen(context, {r.x + r.width, r.y + r.height}),
                                   LocalToScreen(context, {r.x + r.width, r.y})};
-    look_.DrawQuad(context.renderer, tex, s->texture()->contentStamp(), corners, u0, vTop, u1, vBottom, col);
+    if (tex) look_.DrawQuad(context.renderer, tex, s->texture()->contentStamp(), corners, u0, vTop, u1, vBottom, col);
+    else FillQuad(context.renderer, corners, col);
     return;
   }
 
@@ -95,7 +104,8 @@ void Image::Render(RenderContext& context) {
       idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
   }
-  look_.DrawMesh(context.renderer, tex, s->texture()->contentStamp(), v, idx);
+  if (tex) look_.DrawMesh(context.renderer, tex, s->texture()->contentStamp(), v, idx);
+  else FillMesh(context.renderer, v, idx);
 }
 
 }  // namespace picturn

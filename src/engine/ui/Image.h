@@ -2,6 +2,9 @@
 // A UI image: shows its sprite (or the override sprite, when one is set)
 // over its rectangle, tinted; optionally keeping the sprite's shape, and
 // optionally clipped to a ring, which is how the ring puzzle draws its rings.
+// Without a sprite it is a plain rectangle of its colour (a progress bar, a
+// panel), tinted, faded and clipped the same way; a hit area that must not
+// show is given a clear colour.
 #include <memory>
 
 #include "engine/media/Sprite.h"

@@ -272,6 +272,61 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
   mesh.Draw();
 }
 
+namespace {
+
+// Sets the draw state for an untextured fill and puts back what it found.
+class FillState {
+ public:
+  FillState(SDL_Renderer* renderer, SDL_Color color) : renderer_(renderer) {
+    SDL_GetRenderDrawColor(renderer, &r_, &g_, &b_, &a_);
+    SDL_GetRenderDrawBlendMode(renderer, &blend_);
+    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    // An opaque colour needs no blending: the software renderer fills it at once.
+    SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  }
+  ~FillState() {
+    SDL_SetRenderDrawColor(renderer_, r_, g_, b_, a_);
+    SDL_SetRenderDrawBlendMode(renderer_, blend_);
+  }
+  FillState(const FillState&) = delete;
+  FillState& operator=(const FillState&) = delete;
+
+ private:
+  SDL_Renderer* renderer_;
+  Uint8 r_ = 0, g_ = 0, b_ = 0, a_ = 0;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
+};
+
+}  // namespace
+
+void FillQuad(SDL_Renderer* renderer, const glm::vec2 (&c)[4], SDL_Color color) {
+  if (color.a == 0) return;
+  for (const glm::vec2& p : c)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  const auto same = [](float a, float b) { return std::fabs(a - b) <= kAxisTolerance; };
+  const bool upright = same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) && same(c[0].y, c[3].y);
+  if (!upright) {
+    FillState state(renderer, color);
+    return DrawQuad(renderer, nullptr, c, 0, 0, 1, 1, color);
+  }
+  // Whole pixels, cut to the output first: an absurd rectangle would overflow SDL's.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer, &w, &h);
+  const auto edge = [](double v, int limit) { return int(std::lround(std::clamp(v, 0.0, double(limit)))); };
+  const int x0 = edge(std::min(c[1].x, c[2].x), w), x1 = edge(std::max(c[1].x, c[2].x), w);
+  const int y0 = edge(std::min(c[1].y, c[0].y), h), y1 = edge(std::max(c[1].y, c[0].y), h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+  FillState state(renderer, color);
+  SDL_RenderFillRect(renderer, &rect);
+}
+
+void FillMesh(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (vertices.empty() || vertices.front().color.a == 0) return;
+  FillState state(renderer, vertices.front().color);
+  DrawMesh(renderer, nullptr, vertices, indices);
+}
+
 void PrepareTexture(SDL_Texture* texture, bool opaque) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

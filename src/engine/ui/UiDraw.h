@@ -27,6 +27,13 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&co
 void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
 
+// A quad or a mesh of one colour, with no texture (an image without a
+// sprite), blended over what is drawn and cut as the textured ones are. An
+// upright quad goes as a fill of the whole pixels whose centres it covers.
+// The renderer's draw colour and blend mode are left as they were.
+void FillQuad(SDL_Renderer* renderer, const glm::vec2 (&corners)[4], SDL_Color color);
+void FillMesh(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+
 // Linear filtering and alpha blending for a texture about to be drawn; an
 // opaque picture drawn untinted is copied without blending.
 void PrepareTexture(SDL_Texture* texture, bool opaque = false);
