@@ -56,5 +56,38 @@ TEST(MainScene, ACoveredOrHiddenButtonIsNotPressed) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+// The name plate under each puzzle picture is part of its button: pressed,
+// the picture squashes as under a finger on the picture; let go, the puzzle
+// opens. The plates lie elsewhere upright, so both shapes are played.
+TEST(MainScene, TheNamePlateUnderAPuzzlePictureOpensItsPuzzle) {
+  const std::string pressed =
+      "frames 2\n"
+      "pointer down Canvas/Menu/NameTilesPlate\n"
+      "wait 0.3\n"
+      "expect Canvas/Menu/ButtonTiles Transform.localScale.0 == 0.9\n"
+      "expect Canvas/Menu/ButtonRing Transform.localScale.0 >= 1\n";
+  const std::string released =
+      "pointer up\n"
+      "frames 2\n"
+      "expect Canvas/Menu/ButtonTiles Button.clickCount == 1\n"
+      "expect Canvas/SquarePuzzle GameObject.activeSelf == true\n"
+      "expect Canvas/Menu GameObject.activeSelf == false\n"
+      "expect Sound/Channel1 AudioSource.clip == \"menu/puzzle_square_es\"\n"
+      "wait 0.5\n"  // the screen has slid in under its back button
+      "tap Canvas/SquarePuzzle/Back\n"
+      "wait 0.5\n"
+      "tap Canvas/Menu/NameRingPlate\n"
+      "frames 2\n"
+      "expect Canvas/Menu/ButtonRing Button.clickCount == 1\n"
+      "expect Canvas/CircularPuzzle GameObject.activeSelf == true\n";
+  for (const std::string window : {"1280x720", "720x1280"}) {
+    SCOPED_TRACE(window);
+    const std::string shot = ScreenshotsDir() + "/menu_plate_pressed_" + window + ".png";
+    const GameRun run = RunScript(pressed + "screenshot " + shot + "\n" + released, {"--window", window});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace picturn::test
