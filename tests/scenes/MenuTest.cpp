@@ -89,5 +89,28 @@ TEST(MainScene, TheNamePlateUnderAPuzzlePictureOpensItsPuzzle) {
   }
 }
 
+// A child drumming on the language button hears one language's name at a
+// time: the latest replaces the one still speaking, on the channel it
+// freed. The welcome and the taps keep their own channels.
+TEST(MainScene, FastTapsOnTheLanguageButtonSpeakOneNameAtATime) {
+  const GameRun run = RunScript(
+      "frames 2\n"
+      "tap Canvas/Menu/LanguageEs\n"
+      "tap Canvas/Menu/LanguageEn\n"
+      "tap Canvas/Menu/LanguageEs\n"
+      "tap Canvas/Menu/LanguageEn\n"
+      "tap Canvas/Menu/LanguageEs\n"
+      "expect Canvas/Menu/LanguageEn GameObject.activeSelf == true\n"
+      "expect Sound/Channel1 AudioSource.clip == \"menu/welcome_es\"\n"
+      "expect Sound/Channel1 AudioSource.isPlaying == true\n"
+      "expect Sound/Channel2 AudioSource.clip == \"sfx/tap\"\n"
+      "expect Sound/Channel3 AudioSource.clip == \"menu/language_en\"\n"
+      "expect Sound/Channel3 AudioSource.isPlaying == true\n"
+      "expect Sound/Channel4 AudioSource.isPlaying == false\n"
+      "expect Sound/Channel5 AudioSource.isPlaying == false\n",
+      {"--prefs", TempDir("language_taps") + "/prefs.json"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+}
+
 }  // namespace
 }  // namespace picturn::test

@@ -66,25 +66,30 @@ void Intro::Start() {
   Play(actualWelcomeAudio_);
 }
 
-void Intro::LanguageChanged(const std::shared_ptr<AudioClip>& spokenName) {
+void Intro::LanguageChanged(const std::shared_ptr<AudioClip>& spokenName, const AssetRef<AudioClip>& otherName) {
   if (TranslationManager* table = TranslationManager::instance()) table->RefreshActiveLabels();
   // Not set: silent. An empty clip would still take a channel, and with
   // every channel busy it would silence the overflow channel.
-  if (spokenName) Play(spokenName);
+  if (!spokenName) return;
+  // The name of the language left, if it still speaks, gives way: taps in
+  // quick succession say one name at a time, the latest. A name never
+  // played is not loaded for this.
+  if (SoundManager* sound = soundManager.get(); sound && otherName.loaded()) sound->StopAudio(otherName.get());
+  Play(spokenName);
 }
 
 void Intro::ChangeLanguageToEnglish() {
   world().prefs().SetString("language", "en");
   SetActive(button_en, true);
   SetActive(button_es, false);
-  LanguageChanged(audioLanguage_en.get());
+  LanguageChanged(audioLanguage_en.get(), audioLanguage_es);
 }
 
 void Intro::ChangeLanguageToSpanish() {
   world().prefs().SetString("language", "es");
   SetActive(button_en, false);
   SetActive(button_es, true);
-  LanguageChanged(audioLanguage_es.get());
+  LanguageChanged(audioLanguage_es.get(), audioLanguage_en);
 }
 
 void Intro::SpeakInvitation() {

@@ -55,8 +55,9 @@ class Intro : public Component {
   void Play(const std::shared_ptr<AudioClip>& clip);
   static void SetActive(const Ref<GameObject>& object, bool active);
   // After a switch: the labels showing take the new language, and the
-  // language's name is spoken if the scene gives a clip for it.
-  void LanguageChanged(const std::shared_ptr<AudioClip>& spokenName);
+  // language's name is spoken if the scene gives a clip for it, in place of
+  // the other language's name.
+  void LanguageChanged(const std::shared_ptr<AudioClip>& spokenName, const AssetRef<AudioClip>& otherName);
 
   std::shared_ptr<AudioClip> actualWelcomeAudio_;
   std::shared_ptr<AudioClip> invitation_;  // the last invitation spoken
