@@ -26,6 +26,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/videomodule/Ffmpeg.h"
 
 namespace fs = std::filesystem;
@@ -378,6 +380,79 @@ TEST(Catalogue, EveryRowOfTheLinesTableHasAClipInBothLanguages) {
   for (const char* menu_clip : {"menu/welcome_{lang}", "menu/puzzle_circle_{lang}", "menu/puzzle_square_{lang}",
                                 "menu/gate_{lang}", "menu/language_{lang}"})
     EXPECT_TRUE(stems.count(menu_clip)) << menu_clip;
+}
+
+TEST(Catalogue, EverySpokenLineWasMadeFromTheTextItsRowGivesNow) {
+  // tools/make-assets writes each line's text into the manifest beside its
+  // clip: a row edited without the voices made again reads otherwise there.
+  std::vector<std::string> malformed;
+  const auto rows = ReadLinesTable(&malformed);
+  const auto manifest = nlohmann::json::parse(ReadFile(kResources / "manifest.json"), nullptr, false);
+  ASSERT_TRUE(manifest.is_object() && manifest.contains("assets")) << "manifest.json does not parse";
+  std::map<std::string, std::string> made_from;
+  for (const auto& asset : manifest["assets"])
+    if (asset.contains("text")) made_from[asset["path"].get<std::string>()] = asset["text"].get<std::string>();
+  for (const auto& row : rows)
+    for (const auto& lang : kLanguages) {
+      const std::string path = fs::relative(StemFor(row.stem, lang), kResources).string();
+      const std::string& text = lang == "es" ? row.es : row.en;
+      EXPECT_EQ(made_from.count(path) ? made_from[path] : "(no text in the manifest)", text)
+          << path << ": run tools/make-assets";
+    }
+}
+
+// The words of a text in lower case (ASCII letters folded; any other byte of
+// UTF-8 belongs to a word), so that a phrase of whole words can be found.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words(1);
+  for (const unsigned char c : text) {
+    if (std::isalpha(c) || c >= 0x80) {
+      words.back() += char(std::tolower(c));
+    } else if (!words.back().empty()) {
+      words.emplace_back();
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+bool SaysPhrase(const std::string& text, const std::string& phrase) {
+  const auto words = Words(text);
+  const auto wanted = Words(phrase);
+  return std::search(words.begin(), words.end(), wanted.begin(), wanted.end()) != words.end();
+}
+
+TEST(Texts, SayWhatEveryChildOfTheLanguageKnows) {
+  // Words of one region only, which a child or a parent elsewhere hears oddly
+  // (docs/content.md, "The voices").
+  struct Regional {
+    const char* lang;
+    const char* phrase;
+    const char* why;
+  };
+  const Regional regional[] = {
+      {"es", "coche", "Spain's word for a car; the lines say \"auto\""},
+      {"es", "carro", "a cart or a trolley in Spain; the lines say \"auto\""},
+      {"es", "un mayor", "\"los mayores\" are the elderly in much of Latin America; \"un adulto\""},
+      {"es", "mayores", "\"los mayores\" are the elderly in much of Latin America; \"adultos\""},
+      {"en", "shall", "British; the voice is American: \"should\""},
+  };
+  std::vector<std::string> malformed;
+  std::vector<std::pair<std::string, std::string>> texts;  // language, what it says
+  for (const auto& row : ReadLinesTable(&malformed)) {
+    texts.emplace_back("es", row.es);
+    texts.emplace_back("en", row.en);
+  }
+  for (const auto& lang : kLanguages) {
+    std::istringstream in(ReadFile(kResources / "text" / (lang + ".txt")));
+    for (std::string line; std::getline(in, line);)
+      if (const auto eq = line.find('='); eq != std::string::npos) texts.emplace_back(lang, line.substr(eq + 1));
+  }
+  ASSERT_GT(texts.size(), std::size_t(2 * kPictureCount));
+  for (const auto& [lang, text] : texts)
+    for (const Regional& r : regional)
+      EXPECT_FALSE(lang == r.lang && SaysPhrase(text, r.phrase))
+          << lang << ": \"" << text << "\" says \"" << r.phrase << "\": " << r.why;
 }
 
 TEST(Translations, BothFilesHoldTheSameKeysOncePerLine) {
