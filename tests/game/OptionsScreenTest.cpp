@@ -35,7 +35,7 @@ TEST(OptionsScreen, OpenURLHandsTheLinkOverUnchangedOncePerCall) {
 }
 
 TEST(OptionsScreen, TheStoreLinkIsThePrefixAndThePublisherIdAndNothingElse) {
-  const std::string link = OptionsScreen::StoreLink();
+  const std::string link = OptionsScreen::AndroidStoreLink();
   const std::string prefix = "market://details?id=";
   ASSERT_EQ(link.compare(0, prefix.size(), prefix), 0);
   const std::string id = link.substr(prefix.size());
@@ -45,20 +45,26 @@ TEST(OptionsScreen, TheStoreLinkIsThePrefixAndThePublisherIdAndNothingElse) {
   const std::string page = OptionsScreen::StoreWebPage();
   EXPECT_EQ(page.compare(0, 8, "https://"), 0);
   EXPECT_EQ(page.substr(page.size() - id.size()), id);
+  // The iOS app store has a link of its own, a setting beside the others.
+  const std::string ios = OptionsScreen::IosStoreLink();
+  EXPECT_NE(ios.find("://"), std::string::npos) << ios;
+  EXPECT_NE(ios, link);
+  EXPECT_NE(ios, page);
 }
 
-TEST(OptionsScreen, TheStoreLinkWhereAnAppStoreTakesItElseItsWebPageAndWhichIsLogged) {
+TEST(OptionsScreen, EachPlatformOpensItsOwnStoreAndEveryOtherTheListingsWebPage) {
   struct Case {
     const char* platform;
     std::string url;
     const char* logged;
   };
-  const Case cases[] = {{"Android", OptionsScreen::StoreLink(), "store listing"},
+  const Case cases[] = {{"Android", OptionsScreen::AndroidStoreLink(), "store listing"},
+                        {"iOS", OptionsScreen::IosStoreLink(), "store listing"},
                         {"Linux", OptionsScreen::StoreWebPage(), "web page"},
-                        {"iOS", OptionsScreen::StoreWebPage(), "web page"},
+                        {"Windows", OptionsScreen::StoreWebPage(), "web page"},
                         {"Emscripten", OptionsScreen::StoreWebPage(), "web page"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
+    SCOPED_TRACE(c.platform);
     Links l;
     l.world().application().SetPlatform(c.platform);
     l.screen().OpenMarketApps();

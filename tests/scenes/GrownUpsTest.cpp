@@ -11,12 +11,19 @@
 #include <nlohmann/json.hpp>
 
 #include "game/localisation/TranslationFile.h"
+#include "game/menu/OptionsScreen.h"
 #include "support/RunGame.h"
 
 namespace picturn::test {
 namespace {
 
 using nlohmann::json;
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
 
 void Replace(std::string& text, const std::string& what, const std::string& with) {
   for (size_t at; (at = text.find(what)) != std::string::npos;) text.replace(at, what.size(), with);
@@ -156,6 +163,27 @@ TEST(GrownUpsCorner, TheQuitButtonEndsTheGameAsTheWindowsCloseButtonDoes) {
   EXPECT_NE(run.out.find("Quit: asked from the game"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
   EXPECT_EQ(json::parse(ReadFile(prefs))["language"], "en");
+}
+
+// The store button opens the platform's own app store, and the listing's
+// web page where there is none.
+TEST(GrownUpsCorner, TheStoreButtonOpensThePlatformsOwnStore) {
+  const std::pair<const char*, std::string> platforms[] = {{"iOS", OptionsScreen::IosStoreLink()},
+                                                           {"Android", OptionsScreen::AndroidStoreLink()},
+                                                           {"Linux", OptionsScreen::StoreWebPage()}};
+  for (const auto& [platform, link] : platforms) {
+    SCOPED_TRACE(platform);
+    const GameRun run = RunScript(
+        "frames 1\n"
+        "call Canvas/Options GameObject.SetActive true\n"
+        "frames 1\n"
+        "tap Canvas/Options/Store\n"
+        "frames 1\n",
+        {"--platform", platform, "--prefs", TempDir("store") + "/prefs.json"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("OpenURL " + link + " (headless"), std::string::npos) << run.out;
+    EXPECT_EQ(Occurrences(run.out, "OpenURL "), 1u) << run.out;
+  }
 }
 
 TEST(GrownUpsCorner, WhereTheGameCannotEndItselfTheQuitButtonIsHidden) {

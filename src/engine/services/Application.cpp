@@ -45,8 +45,6 @@ std::string Application::Platform() const {
   }
 }
 
-bool Application::HandlesStoreLinks() const { return Platform() == "Android"; }
-
 bool Application::CanQuit() const {
   const std::string platform = Platform();
   return platform != "Emscripten" && platform != "iOS";

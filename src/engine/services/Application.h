@@ -25,9 +25,6 @@ class Application {
   // Plays another platform (a test running as "iOS"); empty gives the system's back.
   void SetPlatform(std::string name);
 
-  // Whether the device has an app store that opens "market://" links.
-  bool HandlesStoreLinks() const;
-
   // Whether the game may end itself: not in a browser, which has nothing to
   // return to, nor on iOS, whose apps are left by the home screen only.
   bool CanQuit() const;

@@ -10,6 +10,9 @@
 #ifndef PICTURN_STORE_WEB_PAGE
 #error "PICTURN_STORE_WEB_PAGE is set by the build (CMake cache variable PICTURN_STORE_WEB_PAGE)"
 #endif
+#ifndef PICTURN_IOS_STORE_LINK
+#error "PICTURN_IOS_STORE_LINK is set by the build (CMake cache variable PICTURN_IOS_STORE_LINK)"
+#endif
 
 namespace picturn {
 
@@ -30,19 +33,25 @@ void OptionsScreen::Awake() {
 
 void OptionsScreen::QuitGame() { world().application().Quit(); }
 
-std::string OptionsScreen::StoreLink() { return "market://details?id=" + COMPANY_ID; }
+std::string OptionsScreen::AndroidStoreLink() { return "market://details?id=" + COMPANY_ID; }
+std::string OptionsScreen::IosStoreLink() { return PICTURN_IOS_STORE_LINK; }
 std::string OptionsScreen::StoreWebPage() { return PICTURN_STORE_WEB_PAGE + COMPANY_ID; }
 
 void OptionsScreen::OpenURL(const std::string& url) { world().application().OpenURL(url); }
 
 void OptionsScreen::OpenMarketApps() {
   Application& app = world().application();
-  if (app.HandlesStoreLinks()) {
-    world().log().Debugf("OptionsScreen on {}: opening the store listing {}", gameObject().Path(), StoreLink());
-    app.OpenURL(StoreLink());
+  const std::string platform = app.Platform();
+  // Each phone's own store opens its link; a desktop or a browser has none,
+  // and shows the listing's web page.
+  if (platform == "Android" || platform == "iOS") {
+    const std::string link = platform == "iOS" ? IosStoreLink() : AndroidStoreLink();
+    world().log().Debugf("OptionsScreen on {}: opening the store listing on {}: {}", gameObject().Path(), platform,
+                         link);
+    app.OpenURL(link);
   } else {
     world().log().Debugf("OptionsScreen on {}: no app store on {}, opening the listing's web page {}",
-                         gameObject().Path(), app.Platform(), StoreWebPage());
+                         gameObject().Path(), platform, StoreWebPage());
     app.OpenURL(StoreWebPage());
   }
 }

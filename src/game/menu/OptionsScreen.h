@@ -1,9 +1,10 @@
 #pragma once
 // The grown-ups' links out of the game: a page given by the scene, and the
-// publisher's listing in the app store. Where the device has no app store to
-// take the store link (a desktop, the web), the same listing opens as a web
-// page instead; which of the two opened is logged. Its quit button ends the
-// game; where the game may not end itself (a browser) the button is hidden.
+// publisher's listing in the app store, by the link of the platform's own
+// store (Android's, iOS's). Where the device has no app store (a desktop, the
+// web), the same listing opens as a web page instead; which opened is logged.
+// Its quit button ends the game; where the game may not end itself (a
+// browser) the button is hidden.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -21,8 +22,11 @@ class OptionsScreen : public Component {
 
   Ref<GameObject> quitButton;  // hidden where the game cannot quit
 
-  // The store link, and the web page of the same listing.
-  static std::string StoreLink();
+  // The listing as each platform opens it, settings of the build: the
+  // Android store's link (made of COMPANY_ID), the iOS app store's link, and
+  // the listing's web page for every other platform.
+  static std::string AndroidStoreLink();
+  static std::string IosStoreLink();
   static std::string StoreWebPage();
 
  protected:
