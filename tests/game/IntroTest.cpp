@@ -33,8 +33,12 @@ class Menu {
       {"name": "Menu", "components": [{"type": "Intro", "button_es": "Menu/Spanish", "button_en": "Menu/English",
         "audioWelcome_es": "welcome_es", "audioWelcome_en": "welcome_en",
         "puzzleCircle_es": "circle_es", "puzzleCircle_en": "circle_en",
-        "puzzleSquare_es": "square_es", "puzzleSquare_en": "square_en", "soundManager": "Sound"}],
+        "puzzleSquare_es": "square_es", "puzzleSquare_en": "square_en", "soundManager": "Sound",
+        "chosen_es": "Corner/Spanish/Chosen", "chosen_en": "Corner/English/Chosen"}],
        "children": [{"name": "Spanish"}, {"name": "English"}]},
+      {"name": "Corner", "active": false, "children": [
+        {"name": "Spanish", "children": [{"name": "Chosen"}]},
+        {"name": "English", "children": [{"name": "Chosen", "active": false}]}]},
       {"name": "CircularPuzzle", "active": false},
       {"name": "circularPuzzle", "active": false},
       {"name": "SquarePuzzle", "active": false}]})");
@@ -114,6 +118,28 @@ TEST(Intro, SwitchingLanguageLeavesTheWelcomeAndTheNextPromptIsInTheNewLanguage)
   EXPECT_EQ(m.world().prefs().GetString("language"), "es");
   EXPECT_TRUE(m.Find("Menu/Spanish")->activeSelf());
   EXPECT_FALSE(m.Find("Menu/English")->activeSelf());
+}
+
+// The grown-ups' corner marks the language chosen, hidden or shown, from
+// the first frame on and after every switch.
+TEST(Intro, TheCornerMarksTheLanguageChosen) {
+  const auto marks = [](Menu& m) {
+    return std::string(m.Find("Corner/Spanish/Chosen")->activeSelf() ? "es" : "") +
+           (m.Find("Corner/English/Chosen")->activeSelf() ? "en" : "");
+  };
+  Menu english(R"({"language": "en"})");
+  english.Frames(1);
+  EXPECT_EQ(marks(english), "en");
+
+  Menu m;
+  m.Frames(1);
+  EXPECT_EQ(marks(m), "es");
+  m.intro().ChangeLanguageToEnglish();
+  EXPECT_EQ(marks(m), "en");
+  m.intro().ChangeLanguageToEnglish();
+  EXPECT_EQ(marks(m), "en");
+  m.intro().ChangeLanguageToSpanish();
+  EXPECT_EQ(marks(m), "es");
 }
 
 TEST(Intro, OnlyTheExactNameCircularPuzzleGetsTheRingPrompt) {

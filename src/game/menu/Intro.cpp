@@ -21,6 +21,8 @@ void Intro::Describe(TypeBuilder<Intro>& t) {
       .Field("soundManager", &Intro::soundManager)
       .Field("audioLanguage_es", &Intro::audioLanguage_es)
       .Field("audioLanguage_en", &Intro::audioLanguage_en)
+      .Field("chosen_es", &Intro::chosen_es)
+      .Field("chosen_en", &Intro::chosen_en)
       .Op("ChangeLanguageToEnglish", &Intro::ChangeLanguageToEnglish)
       .Op("ChangeLanguageToSpanish", &Intro::ChangeLanguageToSpanish)
       .Op("OpenSection", &Intro::OpenSection)
@@ -50,6 +52,11 @@ void Intro::SetActive(const Ref<GameObject>& object, bool active) {
   if (GameObject* g = object.get()) g->SetActive(active);
 }
 
+void Intro::MarkChosen(bool spanish) {
+  SetActive(chosen_es, spanish);
+  SetActive(chosen_en, !spanish);
+}
+
 void Intro::Start() {
   Prefs& prefs = world().prefs();
   if (prefs.GetString("language").empty()) prefs.SetString("language", "es");
@@ -62,6 +69,7 @@ void Intro::Start() {
     SetActive(button_en, true);
     SetActive(button_es, false);
   }
+  MarkChosen(code == "es");
   actualWelcomeAudio_ = Clip(Role::Welcome, code);
   Play(actualWelcomeAudio_);
 }
@@ -82,6 +90,7 @@ void Intro::ChangeLanguageToEnglish() {
   world().prefs().SetString("language", "en");
   SetActive(button_en, true);
   SetActive(button_es, false);
+  MarkChosen(false);
   LanguageChanged(audioLanguage_en.get(), audioLanguage_es);
 }
 
@@ -89,6 +98,7 @@ void Intro::ChangeLanguageToSpanish() {
   world().prefs().SetString("language", "es");
   SetActive(button_en, false);
   SetActive(button_es, true);
+  MarkChosen(true);
   LanguageChanged(audioLanguage_es.get(), audioLanguage_en);
 }
 

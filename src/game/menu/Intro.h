@@ -33,6 +33,11 @@ class Intro : public Component {
   // Optional: the language's own name, spoken in it, after a switch to it.
   AssetRef<AudioClip> audioLanguage_es;
   AssetRef<AudioClip> audioLanguage_en;
+  // Optional: the marks of the grown-ups' corner, each shown while its
+  // language is the one chosen (as the buttons above, "en" for any code
+  // but "es").
+  Ref<GameObject> chosen_es;
+  Ref<GameObject> chosen_en;
 
   void ChangeLanguageToEnglish();
   void ChangeLanguageToSpanish();
@@ -54,6 +59,7 @@ class Intro : public Component {
   std::shared_ptr<AudioClip> Clip(Role role, std::string_view code) const;
   void Play(const std::shared_ptr<AudioClip>& clip);
   static void SetActive(const Ref<GameObject>& object, bool active);
+  void MarkChosen(bool spanish);
   // After a switch: the labels showing take the new language, and the
   // language's name is spoken if the scene gives a clip for it, in place of
   // the other language's name.
