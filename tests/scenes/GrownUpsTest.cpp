@@ -143,26 +143,65 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
     EXPECT_TRUE(std::filesystem::exists(ScreenshotsDir() + "/" + shot)) << shot;
 }
 
-TEST(GrownUpsCorner, TheQuitButtonEndsTheGameAsTheWindowsCloseButtonDoes) {
+TEST(GrownUpsCorner, TheQuitButtonEndsTheGameOnASecondTapAsTheWindowsCloseButtonDoes) {
   const std::string dir = TempDir("quit");
   const std::string prefs = dir + "/prefs.json";
-  // The corner is open (the gate's way there is played above); a choice, then quit.
-  const GameRun run = RunScript(
+  // The corner is open (the gate's way there is played above); a choice,
+  // then quit: the first tap only asks for a second.
+  const std::string firstTap =
       "frames 2\n"
       "call Canvas/Options GameObject.SetActive true\n"
       "frames 1\n"
       "expect Canvas/Options/Quit GameObject.activeInHierarchy == true\n"
+      "expect Canvas/Options/Quit/Label GameObject.activeSelf == true\n"
+      "expect Canvas/Options/Quit/Again GameObject.activeSelf == false\n"
       "tap Canvas/Options/English\n"
       "tap Canvas/Options/Quit\n"
       "frames 3\n"
-      "expect Canvas/Menu GameObject.activeSelf == false\n",
-      {"--prefs", prefs});
+      "expect Canvas/Options/Quit/Label GameObject.activeSelf == false\n"
+      "expect Canvas/Options/Quit/Again GameObject.activeSelf == true\n"
+      "expect Canvas/Options/Quit/Again Text.text == \"Tap again\\nto quit\"\n";
+  const std::string secondTap =
+      "wait 2\n"
+      "tap Canvas/Options/Quit\n"
+      "frames 3\n"
+      "expect Canvas/Menu GameObject.activeSelf == false\n";
+  const GameRun run = RunScript(firstTap + "screenshot " + ScreenshotsDir() + "/options_quit_again.png\n" + secondTap,
+                                {"--prefs", prefs});
   // The run ends at the tap's next frame, before the script's last line.
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("stopped here"), std::string::npos) << run.err;
   EXPECT_NE(run.out.find("Quit: asked from the game"), std::string::npos) << run.out;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
   EXPECT_EQ(json::parse(ReadFile(prefs))["language"], "en");
+}
+
+// A tap on Quit that no second tap follows soon is forgotten, and so is
+// one left behind on the way out of the corner.
+TEST(GrownUpsCorner, AFirstTapOnQuitLapses) {
+  const GameRun run = RunScript(
+      "frames 2\n"
+      "call Canvas/Options GameObject.SetActive true\n"
+      "frames 1\n"
+      "tap Canvas/Options/Quit\n"
+      "expect Canvas/Options/Quit/Again GameObject.activeSelf == true\n"
+      "wait 3.1\n"
+      "expect Canvas/Options/Quit/Again GameObject.activeSelf == false\n"
+      "expect Canvas/Options/Quit/Label GameObject.activeSelf == true\n"
+      "tap Canvas/Options/Quit\n"
+      "frames 3\n"
+      "expect Canvas/Options/Quit/Again GameObject.activeSelf == true\n"
+      "tap Canvas/Options/Back\n"
+      "frames 2\n"
+      "call Canvas/Options GameObject.SetActive true\n"
+      "frames 1\n"
+      "expect Canvas/Options/Quit/Again GameObject.activeSelf == false\n"
+      "tap Canvas/Options/Quit\n"
+      "frames 3\n"
+      "expect Canvas/Options GameObject.activeSelf == true\n",
+      {"--prefs", TempDir("quit_lapses") + "/prefs.json"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("Quit: asked from the game"), std::string::npos) << run.out;
 }
 
 // The store button opens the platform's own app store, and the listing's

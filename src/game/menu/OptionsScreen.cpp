@@ -22,6 +22,9 @@ const std::string OptionsScreen::COMPANY_ID = PICTURN_COMPANY_ID;
 
 void OptionsScreen::Describe(TypeBuilder<OptionsScreen>& t) {
   t.Field("quitButton", &OptionsScreen::quitButton)
+      .Field("quitLabel", &OptionsScreen::quitLabel)
+      .Field("quitAgainLabel", &OptionsScreen::quitAgainLabel)
+      .Field("quitArmedSeconds", &OptionsScreen::quitArmedSeconds)
       .Op("OpenURL", &OptionsScreen::OpenURL)
       .Op("OpenMarketApps", &OptionsScreen::OpenMarketApps)
       .Op("QuitGame", &OptionsScreen::QuitGame);
@@ -31,7 +34,30 @@ void OptionsScreen::Awake() {
   if (GameObject* button = quitButton.get(); button && !world().application().CanQuit()) button->SetActive(false);
 }
 
-void OptionsScreen::QuitGame() { world().application().Quit(); }
+void OptionsScreen::QuitGame() {
+  Application& app = world().application();
+  // Nothing to ask where the game cannot end: the application says so.
+  if (!app.CanQuit() || quitArmed_) {
+    ShowArmed(false);
+    app.Quit();
+    return;
+  }
+  // Real time: a paused or slowed game must not change how long it waits.
+  armedAt_ = world().time().unscaledTime();
+  ShowArmed(true);
+}
+
+void OptionsScreen::Update() {
+  if (quitArmed_ && world().time().unscaledTime() - armedAt_ >= quitArmedSeconds) ShowArmed(false);
+}
+
+void OptionsScreen::OnDisable() { ShowArmed(false); }
+
+void OptionsScreen::ShowArmed(bool armed) {
+  quitArmed_ = armed;
+  if (GameObject* label = quitLabel.get()) label->SetActive(!armed);
+  if (GameObject* again = quitAgainLabel.get()) again->SetActive(armed);
+}
 
 std::string OptionsScreen::AndroidStoreLink() { return "market://details?id=" + COMPANY_ID; }
 std::string OptionsScreen::IosStoreLink() { return PICTURN_IOS_STORE_LINK; }

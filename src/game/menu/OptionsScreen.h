@@ -3,8 +3,12 @@
 // publisher's listing in the app store, by the link of the platform's own
 // store (Android's, iOS's). Where the device has no app store (a desktop, the
 // web), the same listing opens as a web page instead; which opened is logged.
-// Its quit button ends the game; where the game may not end itself (a
-// browser) the button is hidden.
+//
+// Its quit button ends the game on a second tap: the first only shows that a
+// second one quits (quitAgainLabel in place of quitLabel), and lapses after
+// quitArmedSeconds or when the screen is left, so a tap meant for the music
+// switch beside it ends nothing. Where the game may not end itself (a
+// browser, iOS) the button is hidden.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -20,7 +24,10 @@ class OptionsScreen : public Component {
   void OpenMarketApps();
   void QuitGame();
 
-  Ref<GameObject> quitButton;  // hidden where the game cannot quit
+  Ref<GameObject> quitButton;      // hidden where the game cannot quit
+  Ref<GameObject> quitLabel;       // shown while a tap only asks for a second
+  Ref<GameObject> quitAgainLabel;  // shown while a second tap quits
+  float quitArmedSeconds = 3.0f;   // how long a first tap waits for the second
 
   // The listing as each platform opens it, settings of the build: the
   // Android store's link (made of COMPANY_ID), the iOS app store's link, and
@@ -31,10 +38,17 @@ class OptionsScreen : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
+  void OnDisable() override;
 
  private:
+  void ShowArmed(bool armed);
+
   // The publisher identifier of the store listing, a setting of the build.
   static const std::string COMPANY_ID;
+
+  bool quitArmed_ = false;
+  double armedAt_ = 0;  // real time of the first tap
 };
 
 }  // namespace picturn
