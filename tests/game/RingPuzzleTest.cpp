@@ -69,6 +69,25 @@ TEST(RingPuzzle, ARingSnapsWithinTenDegreesOfUprightAndStaysThere) {
   }
 }
 
+// A ring that started within the snap zone would look upright to the child,
+// who would never drag it, and the picture would never end.
+TEST(RingPuzzle, EveryRingStartsTurnedOutsideTheSnapZoneOnBothSides) {
+  for (const uint64_t seed : {uint64_t{7}, uint64_t{12345}}) {
+    PuzzleOptions o;
+    o.seed = seed;
+    RingPuzzle p(o);
+    p.Open();
+    for (int picture = 0; picture < 150; ++picture) {
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(p.Angle(i), 10.0f) << "seed " << seed << ", picture " << picture << ", ring " << i;
+        EXPECT_LE(p.Angle(i), 350.0f) << "seed " << seed << ", picture " << picture << ", ring " << i;
+        EXPECT_FALSE(RotateImage::InSnapZone(p.Angle(i)));
+      }
+      p.input().RandomizeAngles();  // as every picture's board does
+    }
+  }
+}
+
 TEST(RingPuzzle, TheSnapSoundsAfterADragFromOutsideTheZoneButARingStartingInsideSnapsSilently) {
   RingPuzzle p;
   p.Open();

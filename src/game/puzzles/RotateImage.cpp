@@ -58,11 +58,13 @@ RectTransform* RotateImage::Ring(int32_t number) const {
 }
 
 void RotateImage::RandomizeAngles() {
+  // Outside the snap zone on both sides: a ring that started near upright
+  // would look solved to the child, who would never drag it.
   for (int32_t i = 0; i < 3; ++i) {
     RectTransform* ring = Ring(i);
     if (!ring) continue;
     const glm::vec3 angles = ring->eulerAngles();
-    ring->SetEulerAngles({angles.x, angles.y, world().random().Range(10.0f, 360.0f)});
+    ring->SetEulerAngles({angles.x, angles.y, world().random().Range(kSnapDegrees, 360.0f - kSnapDegrees)});
   }
 }
 

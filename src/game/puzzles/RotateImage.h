@@ -27,7 +27,8 @@ class RotateImage : public Component, public PointerHandler {
   Ref<RectTransform> MidCircle;    // ring 1
   Ref<RectTransform> OuterCircle;  // ring 2
 
-  // Turns each ring to its own random angle from 10 to 360 degrees.
+  // Turns each ring to its own random angle from 10 to 350 degrees, outside
+  // the snap zone on both sides.
   void RandomizeAngles();
 
   void OnPointerDown(const PointerEventData& event) override;
