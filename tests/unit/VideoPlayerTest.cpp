@@ -128,5 +128,26 @@ TEST_F(VideoPlayerTest, PlayOnAwakeAndDeactivationAndDump) {
   EXPECT_EQ(p->frame(), -1);
 }
 
+// A player on a closed screen shows nothing and spends nothing decoding.
+TEST_F(VideoPlayerTest, AnInactiveObjectPlaysNothingAndDeactivationStops) {
+  player->gameObject().SetActive(false);
+  player->Play();
+  w->Frames(5);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(player->frame(), -1);
+  player->gameObject().SetActive(true);
+  w->Frames(5);
+  EXPECT_FALSE(player->isPlaying()) << "a play asked for while inactive is not kept";
+  player->Play();
+  w->Frames(1);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(player->frame(), 0);
+  player->gameObject().SetActive(false);
+  EXPECT_FALSE(player->isPlaying());
+  w->Frames(5);
+  EXPECT_EQ(player->frame(), -1);
+  EXPECT_TRUE((*w)->log().ErrorLines().empty());
+}
+
 }  // namespace
 }  // namespace picturn

@@ -59,6 +59,8 @@ bool VideoPlayer::OpenDecoder() {
 
 void VideoPlayer::Play() {
   if (!clip) return;  // nothing to play, and nothing wrong
+  // Nothing shows it: a closed screen's video would only spend the frame.
+  if (!enabled() || !gameObject().activeInHierarchy()) return;
   if (clip != openClip_ || (!decoder_ && !waiting_)) {
     playing_ = paused_ = waiting_ = false;
     if (clip->checking()) {

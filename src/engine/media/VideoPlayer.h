@@ -5,7 +5,8 @@
 // raw image showing the render texture shows the video. A player without a
 // clip plays nothing. A player started on a clip still being checked plays
 // (isPlaying) but shows nothing until the check is done; its video then
-// starts from the beginning. Deactivating its object stops it.
+// starts from the beginning. A player on an inactive object (or disabled)
+// plays nothing, and deactivating its object stops it.
 #include <memory>
 #include <string>
 
