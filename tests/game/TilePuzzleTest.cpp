@@ -135,6 +135,28 @@ TEST(TilePuzzle, ThePictureIsRewardedAtTheEndOfTheTurnThatMakesTheNinthTileUprig
   EXPECT_EQ(p.Playing("sfx/finish"), 1);
 }
 
+// Back to the menu while the last tile still turns: the end of its turn
+// reaches a closed screen, which must not play the jingle over the menu nor
+// start the reward's video behind it.
+TEST(TilePuzzle, AScreenLeftDuringTheLastTurnRewardsNothing) {
+  TilePuzzle p;
+  p.Open();
+  p.Frames(3);  // the reward's media are loaded
+  for (int slot = 0; slot < 8; ++slot) p.SetAngle(slot, 0.0f);
+  p.SetAngle(8, 90.0f);
+  p.Tap(8);
+  p.Seconds(0.1);
+  p.Leave();
+  p.Seconds(0.4);
+  EXPECT_EQ(p.Angle(8), 0.0f) << "the turn ends, out of sight";
+  EXPECT_EQ(p.Playing("sfx/finish"), 0);
+  EXPECT_FALSE(p.puzzle().videoPlayer->isPlaying());
+  p.Seconds(1.0);
+  EXPECT_FALSE(p.VideoShown());
+  EXPECT_TRUE(p.MusicOn());
+  EXPECT_TRUE(p.Errors().empty()) << p.Errors().front();
+}
+
 TEST(TilePuzzle, TheNextPictureDuringATurnTakesTheTurningTileWithIt) {
   TilePuzzle p;
   p.Open();

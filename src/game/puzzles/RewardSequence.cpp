@@ -51,6 +51,9 @@ void RewardSequence::Take() {
 }
 
 void RewardSequence::Begin() {
+  // A move that ends after its screen was left (the last tile still
+  // turning) rewards nothing: no jingle over the menu, no hidden video.
+  if (!screen_.isActiveAndEnabled()) return;
   if (pending_) Take();  // solved within a few frames of its set-up
   screen_.Play(screen_.audioFinish.get());
   if (VideoPlayer* player = screen_.videoPlayer.get()) player->Play();

@@ -7,7 +7,8 @@
 // A picture's reward media are wanted only once it is solved: what was not
 // prepared ahead comes one a frame after its set-up, and all at once when it
 // is solved sooner. A reward never outlives its picture nor the open screen:
-// one still due is cancelled and its sounds stop.
+// one still due is cancelled and its sounds stop, and a closed screen
+// begins none.
 namespace picturn {
 
 class PuzzleScreen;
