@@ -89,6 +89,30 @@ TEST_F(VideoPlayerTest, StopRewindsPauseHoldsLoopWraps) {
   ExpectPicture(0);
 }
 
+TEST_F(VideoPlayerTest, AHeldVideoWaitsAtItsFirstPictureAndGoesOnFromItWhenLetGo) {
+  player->Play();
+  player->Hold(true);
+  w->Frames(50, 0.01);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(player->frame(), 0);
+  EXPECT_EQ(player->time(), 0.0);
+  ExpectPicture(0);
+  player->Hold(false);
+  w->Frames(1, 0.01);
+  EXPECT_EQ(player->time(), 0.0) << "the frame it is let go shows the first picture from its start";
+  w->Frames(9, 0.01);
+  EXPECT_EQ(player->frame(), 0) << "which lasts its whole tenth of a second";
+  w->Frames(1, 0.01);
+  EXPECT_EQ(player->frame(), 1);
+
+  // Stop lets go: the next play runs at once.
+  player->Hold(true);
+  player->Stop();
+  player->Play();
+  w->Frames(21, 0.01);
+  EXPECT_EQ(player->frame(), 2);
+}
+
 TEST_F(VideoPlayerTest, ApplicationPauseHoldsTheVideo) {
   player->Play();
   w->Frames(21, 0.01);

@@ -104,8 +104,14 @@ void VideoPlayer::Pause() {
   paused_ = true;
 }
 
+void VideoPlayer::Hold(bool held) {
+  // Let go, the frame's step shows the held picture from its start again.
+  if (held_ && !held && playing_) justStarted_ = true;
+  held_ = held;
+}
+
 void VideoPlayer::Stop() {
-  playing_ = paused_ = justStarted_ = waiting_ = false;
+  playing_ = paused_ = justStarted_ = waiting_ = held_ = false;
   pending_ = atEnd_ = false;
   playTime_ = lastTime_ = 0;
   frame_ = -1;
@@ -175,7 +181,7 @@ void VideoPlayer::Advance(double dt) {
   }
   if (!decoder_) return Stop();
   if (justStarted_) justStarted_ = false;
-  else playTime_ += dt;
+  else if (!held_) playTime_ += dt;
   if (!ShowDue()) return;
   if (!atEnd_) return;
   const double end = lastTime_ + 1.0 / decoder_->frameRate();

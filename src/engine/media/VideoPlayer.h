@@ -33,8 +33,14 @@ class VideoPlayer : public Component {
   // From the start, or on from where Pause left it.
   void Play();
   void Pause();
-  // Stops and goes back to the start.
+  // Stops and goes back to the start; a hold is let go.
   void Stop();
+  // Held, a playing video waits at the picture it shows (its first, when
+  // held from its start) and its time stands still, while it stays playing;
+  // let go, it plays on from that picture, which then lasts its whole time.
+  // What starts a video before it can be seen holds it until it shows.
+  void Hold(bool held);
+  bool isHeld() const { return held_; }
   bool isPlaying() const { return playing_; }
   bool isPaused() const { return paused_; }
   // Index of the picture last shown; -1 before the first.
@@ -67,6 +73,7 @@ class VideoPlayer : public Component {
   bool waiting_ = false;       // started on a clip still being checked
   bool atEnd_ = false;
   bool needsRewind_ = false;
+  bool held_ = false;
   double playTime_ = 0;
   double lastTime_ = 0;  // time of the picture last shown
   int32_t frame_ = -1;
