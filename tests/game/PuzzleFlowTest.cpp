@@ -153,6 +153,29 @@ TEST_P(PuzzleFlow, ASolvedPictureSoundsAtOnceAndShowsItsVideoWithItsSoundsOneSec
   EXPECT_EQ(p->flow().list.size(), 13u);
 }
 
+// The video is started with the finish sound, unseen, but waits at its
+// first picture for its surface: the child sees the burst it opens with.
+TEST_P(PuzzleFlow, TheRewardVideoShowsFromItsFirstPictureWhenItsSurfaceShows) {
+  auto p = Make();
+  p->Open();
+  p->Frames(3);
+  p->Solve();
+  const VideoPlayer& video = *p->flow().videoPlayer;
+  EXPECT_TRUE(video.isPlaying());
+  int waited = 0;
+  for (; waited < 70 && !p->VideoShown(); ++waited) {
+    EXPECT_LE(video.frame(), 0) << "frame " << waited << " of the second unseen";
+    EXPECT_EQ(video.time(), 0.0);
+    p->Frames(1);
+  }
+  ASSERT_TRUE(p->VideoShown());
+  EXPECT_EQ(video.frame(), 0) << "the first picture on screen";
+  EXPECT_EQ(video.time(), 0.0);
+  p->Seconds(0.5);
+  EXPECT_NEAR(video.time(), 0.5, 1.0 / 60.0 + 1e-6) << "then it plays on in step with time";
+  EXPECT_GT(video.frame(), 0);
+}
+
 TEST_P(PuzzleFlow, WithoutTheVideoModuleTheRewardGoesOnAsIfItsVideoHadEnded) {
   PuzzleOptions o;
   o.videoModule = "/nonexistent/picturn-video.so";

@@ -114,8 +114,8 @@ class PuzzleScreen : public Component {
   // Whether the puzzle can be built from this picture at all.
   virtual bool CanBuildFrom(const Texture&) const { return true; }
 
-  // First half of the reward: the finish sound, the video started unseen,
-  // and "ShowVideo" asked for one second later.
+  // First half of the reward: the finish sound, the video started unseen
+  // (held at its first picture), and "ShowVideo" asked for one second later.
   void RunCompletion() { reward_.Begin(); }
 
   // Operations every puzzle registers under the same names.

@@ -56,13 +56,19 @@ void RewardSequence::Begin() {
   if (!screen_.isActiveAndEnabled()) return;
   if (pending_) Take();  // solved within a few frames of its set-up
   screen_.Play(screen_.audioFinish.get());
-  if (VideoPlayer* player = screen_.videoPlayer.get()) player->Play();
+  // Started now, so that its first picture is ready, but held there until
+  // its surface shows: the child sees the video from its start.
+  if (VideoPlayer* player = screen_.videoPlayer.get()) {
+    player->Play();
+    player->Hold(true);
+  }
   screen_.Invoke("ShowVideo", 1.0f);
   screen_.onSolved.Invoke();
 }
 
 void RewardSequence::Show() {
   if (GameObject* surface = screen_.rawImageVideo.get()) surface->SetActive(true);
+  if (VideoPlayer* player = screen_.videoPlayer.get()) player->Hold(false);
   screen_.Play(screen_.audioVideo);
   screen_.Play(screen_.voiceVideo);
   screen_.onRewardShown.Invoke();

@@ -1,8 +1,9 @@
 #pragma once
 // The reward that follows a solved picture, played through the puzzle
-// screen's fields: first the finish sound with the video started unseen,
-// then, one second later by the screen's delayed "ShowVideo", the video
-// surface with the video's sound and the spoken line.
+// screen's fields: first the finish sound with the video started unseen and
+// held at its first picture, then, one second later by the screen's delayed
+// "ShowVideo", the video surface with the video playing from that picture,
+// the video's sound and the spoken line.
 //
 // A picture's reward media are wanted only once it is solved: what was not
 // prepared ahead comes one a frame after its set-up, and all at once when it
@@ -35,11 +36,11 @@ class RewardSequence {
   // loaded (the frame's one load).
   bool LoadOneMore();
 
-  // First half: the finish sound, the video started unseen, "ShowVideo"
-  // asked for one second later, and onSolved.
+  // First half: the finish sound, the video started unseen and held at its
+  // first picture, "ShowVideo" asked for one second later, and onSolved.
   void Begin();
-  // Second half: the video surface, the video's sound, the spoken line and
-  // onRewardShown.
+  // Second half: the video surface with the video let go, the video's
+  // sound, the spoken line and onRewardShown.
   void Show();
 
  private:
