@@ -3,12 +3,17 @@
 // seed deals, a second run with the same seed solves it through the pointer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "support/RunGame.h"
@@ -92,6 +97,47 @@ float Turn(float a, float b) {
   float t = std::fmod(b - a, 360.0f);
   if (t < 0) t += 360.0f;
   return t > 180.0f ? t - 360.0f : t;
+}
+
+// A screenshot's pixels, read back for what the child would see.
+class Shot {
+ public:
+  explicit Shot(const std::string& file) {
+    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+      surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+    }
+    EXPECT_NE(surface_, nullptr) << file << ": " << IMG_GetError();
+  }
+  ~Shot() { SDL_FreeSurface(surface_); }
+  Shot(const Shot&) = delete;
+  Shot& operator=(const Shot&) = delete;
+  bool ok() const { return surface_ != nullptr; }
+  // Red, green and blue of the pixel at (x, y), from the top left.
+  std::array<int, 3> At(int x, int y) const {
+    const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+int Difference(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  int worst = 0;
+  for (size_t i = 0; i < 3; ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
+}
+
+std::string Rgb(const std::array<int, 3>& c) {
+  return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
+}
+
+// The middle of an element's rectangle on screen, from its dump.
+std::pair<int, int> Middle(const Json& dump) {
+  const Json& r = dump["transform"]["screenRect"];
+  return {static_cast<int>(r[0].get<float>() + r[2].get<float>() * 0.5f),
+          static_cast<int>(r[1].get<float>() + r[3].get<float>() * 0.5f)};
 }
 
 std::string Offset(float radius, float degrees) {
@@ -221,6 +267,41 @@ TEST(PuzzleScene, TheTilePuzzleIsSolvedByTappingItsTilesAndRewardsInTheStoredLan
   EXPECT_EQ(looks[2].puzzle["list"].size(), 13u);
   EXPECT_EQ(looks[2].puzzle["listTexture"].size(), 9u);
   EXPECT_TRUE(looks[3].music);
+}
+
+// While a tile turns, its button takes no taps: the tile must not fade
+// with it, or the picture washes out grey on each of its many taps.
+TEST(PuzzleScene, ATurningTileKeepsItsFullColour) {
+  const std::string tile = "Canvas/SquarePuzzle/Tiles/Tile4";  // the middle one: it turns about the screen's middle
+  const std::string rest = ScreenshotsDir() + "/tile_at_rest.png", turning = ScreenshotsDir() + "/tile_mid_turn.png";
+  const GameRun run = RunScript(
+      "frames 2\ntap Canvas/Menu/ButtonTiles\nwait 0.5\n"
+      "set " +
+          tile +
+          " Transform.localEulerAngles [0, 0, 180]\nframes 2\n"
+          "dump " +
+          tile + "\nscreenshot " + rest +
+          "\n"
+          "tap " +
+          tile +
+          "\nframes 6\n"
+          "expect " +
+          tile +
+          " Button.interactable == false\n"
+          "screenshot " +
+          turning + "\n",
+      {"--seed", kSeed, "--window", "1280x720"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<Json> dumps = Dumps(run);
+  ASSERT_EQ(dumps.size(), 1u);
+  const Shot before(rest), during(turning);
+  ASSERT_TRUE(before.ok() && during.ok());
+  // The tile turns and squashes about its middle, which keeps its colour.
+  const auto [x, y] = Middle(dumps[0]);
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {-8, -8}, {8, 8}, {-8, 8}, {8, -8}})
+    EXPECT_LE(Difference(before.At(x + dx, y + dy), during.At(x + dx, y + dy)), 6)
+        << "at " << x + dx << "," << y + dy << ": " << Rgb(before.At(x + dx, y + dy)) << " at rest, "
+        << Rgb(during.At(x + dx, y + dy)) << " turning";
 }
 
 TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
