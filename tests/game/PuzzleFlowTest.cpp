@@ -268,6 +268,51 @@ TEST_P(PuzzleFlow, HelpZoomsTheSolutionPictureWhileHeldAndAReleaseAloneDoesNothi
   EXPECT_FLOAT_EQ(solution.localScale().x, 0.25f);
 }
 
+// A small child taps where a grown-up would hold: a tap on help shows the
+// whole picture for about two seconds.
+TEST_P(PuzzleFlow, ATapOnHelpKeepsTheSolutionPictureZoomedForAboutTwoSeconds) {
+  auto p = Make();
+  p->Open();
+  p->Frames(1);
+  const Transform& solution = p->flow().solution->transform();
+  const auto tap = [&] {
+    p->flow().PressHelp();
+    p->Frames(2);
+    p->flow().ReleaseHelp();
+  };
+  tap();
+  p->Seconds(1.5);
+  EXPECT_FLOAT_EQ(solution.localScale().x, 0.5f) << "still zoomed after the tap";
+  tap();  // a second press while zoomed does nothing
+  p->Seconds(0.55);
+  EXPECT_LT(solution.localScale().x, 0.5f) << "two seconds after the first tap it zooms out";
+  EXPECT_GT(solution.localScale().x, 0.25f);
+  p->Seconds(0.5);
+  EXPECT_FLOAT_EQ(solution.localScale().x, 0.25f);
+
+  // A finger that comes back and holds keeps it zoomed past the tap's time.
+  tap();
+  p->Seconds(1.0);
+  p->flow().PressHelp();
+  p->Seconds(2.0);
+  EXPECT_FLOAT_EQ(solution.localScale().x, 0.5f) << "held";
+  p->flow().ReleaseHelp();
+  p->Seconds(0.6);
+  EXPECT_FLOAT_EQ(solution.localScale().x, 0.25f) << "let go after the tap's time: out at once";
+
+  // Left in the middle of a tap's zoom, the screen opens at rest and a tap
+  // there counts afresh.
+  tap();
+  p->Leave();
+  p->Frames(1);
+  p->Open();
+  p->Seconds(0.6);
+  EXPECT_FLOAT_EQ(solution.localScale().x, 0.25f);
+  tap();
+  p->Seconds(1.5);
+  EXPECT_FLOAT_EQ(solution.localScale().x, 0.5f);
+}
+
 TEST_P(PuzzleFlow, APictureThatCannotBeLoadedIsLoggedOnceAndTheNextOneIsServed) {
   PuzzleOptions o;
   o.pictures = {{first() + 2, PictureFile::Missing}, {first() + 5, PictureFile::Garbage}};

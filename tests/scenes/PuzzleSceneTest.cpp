@@ -331,6 +331,17 @@ TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
   }
 }
 
+TEST(PuzzleScene, ATapOnTheHelpButtonShowsTheSolutionPictureForAboutTwoSeconds) {
+  for (const std::string screen : {"CircularPuzzle", "SquarePuzzle"}) {
+    const std::string p = "Canvas/" + screen;
+    const GameRun run = RunScript(
+        "frames 2\ntap Canvas/Menu/" + std::string(screen == "CircularPuzzle" ? "ButtonRing" : "ButtonTiles") +
+        "\nwait 0.5\ntap " + p + "/Help\nwait 1.5\nexpect " + p + "/Solution Transform.localScale.0 == 1\nwait 1\n" +
+        "expect " + p + "/Solution Transform.localScale.0 == 0.3\n");
+    EXPECT_EQ(run.exitCode, 0) << screen << "\n" << run.out << run.err;
+  }
+}
+
 TEST(PuzzleScene, AHeadlessRunWithoutASeedDealsTheSameBoardEveryTime) {
   const std::string script =
       "frames 2\ntap Canvas/Menu/ButtonRing\nframes 2\ndump Canvas/CircularPuzzle\n"

@@ -92,12 +92,14 @@ void PuzzleScreen::OnEnable() {
 
 void PuzzleScreen::OnDisable() {
   reward_.Silence();
+  help_.Close();
   help_.ResumeMusic();
   // Closed (not destroyed, nor the whole game ending): ready the next opening.
   if (!gameObject().activeSelf()) preparer_.PrepareOpening(world(), prepareAhead);
 }
 
 void PuzzleScreen::Update() {
+  help_.Update();
   if (current_.number == 0) return;
   // One load a frame: the reward's media first, then the next picture's.
   if (reward_.LoadOneMore()) return;

@@ -40,7 +40,7 @@ class PuzzleScreen : public Component {
  public:
   static constexpr int32_t kCycleLength = PictureCycle::kLength;
 
-  Ref<GameObject> solution;         // the whole picture, small in a corner; zoomed while help is held
+  Ref<GameObject> solution;         // the whole picture, small in a corner; zoomed for help
   std::vector<int32_t> list;        // picture numbers of this cycle still to be served, in order
   Ref<VideoPlayer> videoPlayer;     // plays the reward video into its render texture
   Ref<GameObject> rawImageVideo;    // the video surface, shown only during the reward
