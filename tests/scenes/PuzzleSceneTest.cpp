@@ -304,6 +304,53 @@ TEST(PuzzleScene, ATurningTileKeepsItsFullColour) {
         << Rgb(during.At(x + dx, y + dy)) << " turning";
 }
 
+// The nine tiles of a solved picture meet edge to edge at every screen
+// shape, standing still and while the solved screen bounces: with the sky
+// behind the board taken away, no pixel inside it shows the black that the
+// frame is cleared to.
+TEST(PuzzleScene, TheTilesOfASolvedPictureMeetWithNoSeamAtEveryShape) {
+  const std::string tiles = "Canvas/SquarePuzzle/Tiles/Tile";
+  for (const std::string window : {"1280x720", "720x1280", "1024x768", "2532x1170"}) {
+    std::string script =
+        "frames 2\ntap Canvas/Menu/ButtonTiles\nwait 0.5\ncall Canvas/Background GameObject.SetActive false\n";
+    // The middle tile turns last: its own pop at the end of its turn stays within the board.
+    for (int k = 0; k < 9; ++k)
+      script +=
+          "set " + tiles + std::to_string(k) + " Transform.localEulerAngles [0, 0, " + (k == 4 ? "90" : "0") + "]\n";
+    std::vector<std::string> shots;
+    const auto look = [&] {
+      shots.push_back(ScreenshotsDir() + "/tile_seams_" + window + "_" + std::to_string(shots.size()) + ".png");
+      script += "dump " + tiles + "0\ndump " + tiles + "8\nscreenshot " + shots.back() + "\n";
+    };
+    script += "frames 2\n";
+    look();                                                  // every tile upright, standing still
+    script += "tap " + tiles + "4\nwait 0.32\nframes 24\n";  // solved; the screen bounces on
+    for (int i = 0; i < 4; ++i) {
+      look();
+      script += "frames 6\n";
+    }
+    const GameRun run = RunScript(script, {"--seed", kSeed, "--window", window});
+    ASSERT_EQ(run.exitCode, 0) << window << "\n" << run.out << run.err;
+    const std::vector<Json> dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 2 * shots.size());
+    for (size_t i = 0; i < shots.size(); ++i) {
+      // The board: from the bottom-left tile (0) to the top-right one (8).
+      const Json& a = dumps[2 * i]["transform"]["screenRect"];
+      const Json& b = dumps[2 * i + 1]["transform"]["screenRect"];
+      const int left = static_cast<int>(a[0].get<float>()) + 2,
+                bottom = static_cast<int>(a[1].get<float>() + a[3].get<float>()) - 2;
+      const int right = static_cast<int>(b[0].get<float>() + b[2].get<float>()) - 2,
+                top = static_cast<int>(b[1].get<float>()) + 2;
+      const Shot shot(shots[i]);
+      ASSERT_TRUE(shot.ok());
+      int seam = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) seam += shot.At(x, y) == std::array<int, 3>{0, 0, 0} ? 1 : 0;
+      EXPECT_EQ(seam, 0) << window << ": pixels between the tiles in " << shots[i];
+    }
+  }
+}
+
 TEST(PuzzleScene, HoldingTheHelpButtonZoomsTheSolutionPictureUntilItIsLetGo) {
   for (const std::string screen : {"CircularPuzzle", "SquarePuzzle"}) {
     const std::string p = "Canvas/" + screen;

@@ -193,6 +193,45 @@ TEST_F(UiDrawTest, ElementsOfAbsurdSizeDrawAndPlayOn) {
   }
 }
 
+// Pictures laid edge to edge at fractions of a pixel, as the tiles of a
+// solved tile picture lie on a screen of any shape: each edge goes to one
+// whole pixel for both pictures that share it, so no pixel between them is
+// left undrawn, drawn straight and through the cache alike.
+TEST_F(UiDrawTest, UprightPicturesMeetingAtAnEdgeLeaveNoPixelBetweenThem) {
+  SDL_Texture* tex = picture->GetSdlTexture(renderer);
+  PrepareTexture(tex, true);
+  struct Case {
+    const char* what;
+    float x, y, side;  // the first picture's top left corner, and each one's side
+  };
+  const Case cases[] = {{"a third of a pixel over", 10.4f, 3.7f, 43.3f},
+                        {"two thirds over", 0.6667f, 1.3333f, 26.6667f},
+                        {"just short of a pixel", 2.99f, 4.01f, 28.49f}};
+  for (const Case& c : cases) {
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(std::string(c.what) + (way ? ", through the cache" : ", straight"));
+      KeptLook looks[3][3];
+      for (int frame = 0; frame < (way ? 3 : 1); ++frame) {
+        Clear();
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) {
+            const float x0 = c.x + c.side * float(i), y0 = c.y + c.side * float(j) * 0.25f;
+            const float x1 = c.x + c.side * float(i + 1), y1 = c.y + c.side * float(j + 1) * 0.25f;
+            const glm::vec2 at[4] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
+            if (way) looks[i][j].DrawQuad(renderer, tex, picture->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 255});
+            else DrawQuad(renderer, tex, at, 0, 0, 1, 1, {255, 255, 255, 255});
+          }
+      }
+      const int left = int(c.x), right = int(c.x + c.side * 3), top = int(c.y), bottom = int(c.y + c.side * 0.75f);
+      int gaps = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) gaps += Pixel(x, y) == 0xF08020u ? 0 : 1;
+      EXPECT_EQ(gaps, 0) << "pixels left undrawn between the pictures";
+      EXPECT_NE(Pixel(right, top), 0xF08020u) << "and none drawn past the last one";
+    }
+  }
+}
+
 // A picture turned by quarter turns, its corners on whole pixels (as a
 // tile of the tile puzzle stands): each quarter of it shows where the turn
 // takes it, drawn straight and through the cache alike. Drawn as a fan of

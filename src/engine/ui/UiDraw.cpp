@@ -189,7 +189,13 @@ bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::ve
   // leave those to the geometry path.
   const SDL_Rect& src = out.src;
   if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;
-  out.dst = {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+  // The renderer puts a copy at whole pixels, dropping the fractions of its
+  // position and of its size apart, so two pictures that meet at an edge
+  // could leave a pixel between them. Each edge goes to its own whole pixel
+  // instead, the one its position's fraction dropped gives: the pictures on
+  // either side of an edge meet there, with no gap and no pixel drawn twice.
+  const double left = std::trunc(x0), top = std::trunc(y0);
+  out.dst = {float(left), float(top), float(std::trunc(x1) - left), float(std::trunc(y1) - top)};
   return true;
 }
 

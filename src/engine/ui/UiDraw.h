@@ -46,7 +46,9 @@ void PrepareTexture(SDL_Texture* texture, bool opaque = false);
 inline constexpr float kCopyReach = 8192.0f;
 
 // Where an upright, unmirrored rectangle goes as a copy: the part of the
-// texture and the rectangle on screen.
+// texture and the rectangle on screen, its edges on whole pixels (each edge
+// where its position's fraction dropped puts it, so that rectangles that
+// meet at an edge meet on screen).
 struct UprightCopy {
   SDL_Rect src{};
   SDL_FRect dst{};
