@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/VideoClip.h"
+#include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -304,8 +305,13 @@ void Autoplay::PlanReward(const std::string& root) {
   if (Chance(0.4f)) {
     double length = 8.0;
     if (GameObject* screenObject = world_.Find(root))
-      if (VideoPlayer* player = screenObject->GetComponent<VideoPlayer>())
+      if (VideoPlayer* player = screenObject->GetComponent<VideoPlayer>()) {
+        // Its file may still be looked at off the frame on a busy machine:
+        // its length is waited for (between frames), so that a seed plays
+        // the same way however long that look takes.
+        if (player->clip && player->clip->checking()) world_.Get<VideoSupport>().Wait();
         if (player->clip && player->clip->length() > 0) length = player->clip->length();
+      }
     watch = Seconds(static_cast<float>(std::clamp(length, 1.0, 30.0)));
     ++counts_.rewardsWatched;
   } else {
