@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/media/AudioClip.h"
 #include "game/sound/SoundManager.h"
@@ -32,6 +33,15 @@ class SoundChannels {
   void Wait(double seconds) { tw_.Frames(static_cast<int>(std::lround(seconds * 60))); }
 
   std::string State() { return ChannelState(tw_.world()); }
+  // The clips busy as voices, channel by channel.
+  std::string Voices() {
+    std::string s;
+    for (int i = 1; i <= 5; ++i) {
+      const AudioSource* a = tw_->Find("Sound/Channel" + std::to_string(i))->GetComponent<AudioSource>();
+      if (a->isPlaying() && a->voice) s += (s.empty() ? "" : " ") + a->clip->path();
+    }
+    return s.empty() ? "-" : s;
+  }
 
  private:
   static WorldOptions Options(const std::string& dir) {
@@ -46,7 +56,8 @@ class SoundChannels {
 
 struct ChannelCase {
   const char* what;
-  // Steps: "play A", "play -" (the empty clip), "stop A", "wait 0.6", "state A* B* - - -".
+  // Steps: "play A", "play -" (the empty clip), "say A" (as a voice), "stop A", "wait 0.6",
+  // "state A* B* - - -", "voices A" (the clips busy as voices).
   std::vector<std::string> steps;
 };
 
@@ -61,6 +72,8 @@ TEST_P(SoundManagerCases, ChannelsAfterEachStep) {
     in >> verb;
     std::getline(in >> std::ws, arg);
     if (verb == "play") sc.manager().PlayAudio(sc.Clip(arg));
+    else if (verb == "say") sc.manager().PlayVoice(sc.Clip(arg));
+    else if (verb == "voices") EXPECT_EQ(sc.Voices(), arg);
     else if (verb == "stop") sc.manager().StopAudio(sc.Clip(arg));
     else if (verb == "wait") sc.Wait(std::stod(arg));
     else if (verb == "state") EXPECT_EQ(sc.State(), arg);
@@ -88,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ChannelCase{"stopping a clip busy on channel four stops only channel four",
                                   {"play A", "play B", "play C", "play D", "stop D", "state A* B* C* D -"}},
                       ChannelCase{"the empty clip on a full set of channels silences the overflow channel",
-                                  {"play A", "play B", "play C", "play D", "play E", "play -", "state A* B* C* D* -"}}),
+                                  {"play A", "play B", "play C", "play D", "play E", "play -", "state A* B* C* D* -"}},
+                      ChannelCase{"a voice takes its channel by the same rules, and a clip played after it is none",
+                                  {"play A", "say B", "state A* B* - - -", "voices B", "say A", "state A* B* - - -",
+                                   "voices A B", "play B", "voices A", "play C", "play D", "play E", "say F",
+                                   "state A* B* C* D* F*", "voices A F"}}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)

@@ -16,6 +16,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("category", &AudioSource::category)
+      .Field("voice", &AudioSource::voice)
       .Property("isPlaying", &AudioSource::isPlaying, &AudioSource::SetPlaying)
       .Property("audible", &AudioSource::audible, &AudioSource::SetAudible)
       .Op("Play", &AudioSource::Play)

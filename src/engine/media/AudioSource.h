@@ -8,6 +8,9 @@
 // silences a whole category when the player turns it off: the source goes on
 // playing unheard, so whatever waits on it (a busy channel, a clip's end)
 // behaves the same with the sound on or off.
+//
+// A source marked as a voice plays a spoken line: while a voice is heard,
+// every other sound ducks under it (the audio device keeps the rule).
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -32,6 +35,7 @@ class AudioSource : public Component {
   bool mute = false;
   bool playOnAwake = true;  // plays on every activation
   AudioCategory category = AudioCategory::Sound;
+  bool voice = false;  // read when the clip starts: it plays a spoken line
 
   // Always from the clip's beginning; an empty clip sounds nothing.
   void Play();

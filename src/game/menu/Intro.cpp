@@ -44,7 +44,7 @@ std::shared_ptr<AudioClip> Intro::Clip(Role role, std::string_view code) const {
 }
 
 void Intro::Play(const std::shared_ptr<AudioClip>& clip) {
-  if (SoundManager* sound = soundManager.get()) sound->PlayAudio(clip);
+  if (SoundManager* sound = soundManager.get()) sound->PlayVoice(clip);
   else world().log().Errorf("Intro on {}: no sound manager is set", gameObject().Path());
 }
 

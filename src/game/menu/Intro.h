@@ -57,6 +57,7 @@ class Intro : public Component {
   enum class Role { Welcome, Circle, Square };
   // The clip of a role for a language code.
   std::shared_ptr<AudioClip> Clip(Role role, std::string_view code) const;
+  // Every clip of the menu is a spoken line: it plays as a voice.
   void Play(const std::shared_ptr<AudioClip>& clip);
   static void SetActive(const Ref<GameObject>& object, bool active);
   void MarkChosen(bool spanish);

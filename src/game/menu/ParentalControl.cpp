@@ -52,7 +52,7 @@ void ParentalControl::OnEnable() {
 
   const bool english = world().prefs().GetString("language") == "en";
   if (const std::shared_ptr<AudioClip>& prompt = (english ? prompt_en : prompt_es).get()) {
-    if (SoundManager* sound = soundManager.get()) sound->PlayAudio(prompt);
+    if (SoundManager* sound = soundManager.get()) sound->PlayVoice(prompt);
   }
   TakeKeys();
 }

@@ -17,6 +17,11 @@ void PuzzleScreen::Play(const std::shared_ptr<AudioClip>& clip) {
   else world().log().Errorf("{}: no sound manager is set", Who());
 }
 
+void PuzzleScreen::PlayVoice(const std::shared_ptr<AudioClip>& line) {
+  if (SoundManager* sound = soundManager.get()) sound->PlayVoice(line);
+  else world().log().Errorf("{}: no sound manager is set", Who());
+}
+
 // ---- set-up
 
 bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {

@@ -91,6 +91,8 @@ class PuzzleScreen : public Component {
 
   // Plays a clip through the sound manager; an unset one is an error line.
   void Play(const std::shared_ptr<AudioClip>& clip);
+  // The same for a spoken line: the rest of the sound ducks under it.
+  void PlayVoice(const std::shared_ptr<AudioClip>& line);
   // "SquarePuzzle on Canvas/SquarePuzzle", for log lines.
   std::string Who() const;
 

@@ -70,7 +70,7 @@ void RewardSequence::Show() {
   if (GameObject* surface = screen_.rawImageVideo.get()) surface->SetActive(true);
   if (VideoPlayer* player = screen_.videoPlayer.get()) player->Hold(false);
   screen_.Play(screen_.audioVideo);
-  screen_.Play(screen_.voiceVideo);
+  screen_.PlayVoice(screen_.voiceVideo);
   screen_.onRewardShown.Invoke();
 }
 

@@ -35,12 +35,17 @@ AudioSource* SoundManager::BusyWith(const std::array<AudioSource*, 5>& channels,
   return nullptr;
 }
 
-void SoundManager::PlayAudio(const std::shared_ptr<AudioClip>& audioClip) {
+void SoundManager::PlayAudio(const std::shared_ptr<AudioClip>& audioClip) { Play(audioClip, false); }
+
+void SoundManager::PlayVoice(const std::shared_ptr<AudioClip>& audioClip) { Play(audioClip, true); }
+
+void SoundManager::Play(const std::shared_ptr<AudioClip>& clip, bool voice) {
   const std::array<AudioSource*, 5> channels = Channels();
 
   // A clip that is already sounding starts again where it plays.
-  if (AudioSource* playing = BusyWith(channels, audioClip)) {
+  if (AudioSource* playing = BusyWith(channels, clip)) {
     playing->Stop();
+    playing->voice = voice;
     playing->Play();
     return;
   }
@@ -54,7 +59,8 @@ void SoundManager::PlayAudio(const std::shared_ptr<AudioClip>& audioClip) {
     }
   }
   if (!chosen) return;
-  chosen->clip = audioClip;
+  chosen->clip = clip;
+  chosen->voice = voice;
   chosen->Play();
 }
 
