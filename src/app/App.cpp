@@ -25,6 +25,7 @@
 #include "app/automation/SoakSamples.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioDevice.h"
 #include "engine/media/TexturePreload.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -54,6 +55,8 @@ struct Options {
   std::string platform;
   bool autoplay = false;
   std::string memorySamples;
+  std::string audioOut;
+  std::string audioOutVoices;
 };
 
 constexpr int kMinWindow = 64;
@@ -215,6 +218,9 @@ int RunApp(int argc, char** argv) {
   cli.add_flag("--autoplay", o.autoplay, "the game plays by itself as a child would, until stopped or --frames N");
   cli.add_option("--memory-samples", o.memorySamples,
                  "write the resident memory and the tile textures alive every 600 frames to this file");
+  cli.add_option("--audio-out", o.audioOut, "headless runs: write the sound, mixed, to this WAV file (32-bit float)");
+  cli.add_option("--audio-out-voices", o.audioOutVoices,
+                 "with --audio-out: write the voices alone, as they sound in that mix, to this WAV file");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -242,6 +248,23 @@ int RunApp(int argc, char** argv) {
   if (o.autoplay && !o.script.empty()) {
     std::cerr << "picturn: --autoplay and --script both play the game; give one of them\n";
     return 2;
+  }
+  if (!o.audioOut.empty() && !o.headless) {
+    std::cerr << "picturn: --audio-out writes the sound of a headless run; add --headless\n";
+    return 2;
+  }
+  if (!o.audioOutVoices.empty() && o.audioOut.empty()) {
+    std::cerr << "picturn: --audio-out-voices goes with --audio-out, which writes the whole mix\n";
+    return 2;
+  }
+  for (const std::string* file : {&o.audioOut, &o.audioOutVoices}) {
+    if (file->empty()) continue;
+    errno = 0;
+    if (!std::ofstream(*file, std::ios::binary | std::ios::app)) {
+      std::cerr << "picturn: the sound file " << *file
+                << " cannot be written: " << (errno ? std::strerror(errno) : "it cannot be opened") << "\n";
+      return 2;
+    }
   }
   SoakSamples samples;
   if (!o.memorySamples.empty()) {
@@ -296,8 +319,11 @@ int RunApp(int argc, char** argv) {
     wo.seed = !o.seed.empty() ? seed : (o.headless ? kHeadlessSeed : 0);
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
+    wo.audioOut = o.audioOut;
+    wo.audioOutVoices = o.audioOutVoices;
     auto owned = std::make_unique<World>(wo);
     World& world = *owned;
+    if (!o.audioOut.empty()) world.Get<AudioDevice>();  // the sound written from the run's first moment
     if (!o.stats.empty()) world.Get<FrameStats>();
     const auto stopEarly = [&] {
       owned.reset();

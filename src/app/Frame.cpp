@@ -5,6 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Render.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioDevice.h"
 #include "engine/media/VideoModule.h"
 #include "engine/media/VideoPlayback.h"
 #include "engine/platform/Backend.h"
@@ -82,6 +83,10 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
 
   // 3c. The ad SDK's events, on this thread.
   if (AdSdk* ads = AdSdk::Find(world)) ads->Advance();
+  timer.Lap(FrameStats::Update);
+
+  // 3d. Sound, once every clip of the frame has started or stopped.
+  if (AudioDevice* audio = world.FindService<AudioDevice>()) audio->Advance();
   timer.Lap(FrameStats::Update);
 
   // 4. Draw; let the caller read the frame; show it.

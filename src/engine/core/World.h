@@ -37,6 +37,10 @@ struct WorldOptions {
   // Sound played in game time rather than on the sound card: clips last
   // exactly their length in unscaled time. The game's own window turns it off.
   bool simulatedAudio = true;
+  // Simulated sound only: what it plays, mixed, is written to this WAV file
+  // from the device's start, and the voices alone to the second (optional).
+  std::filesystem::path audioOut;
+  std::filesystem::path audioOutVoices;
   // The video module's file; empty for the one that comes with the game.
   std::filesystem::path videoModule;
 };

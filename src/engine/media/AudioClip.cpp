@@ -118,8 +118,10 @@ const AssetKind& AudioClip::Kind() {
         double length = 0;
         // The length read from the file's pages where it can be: only a long
         // clip is opened for streaming, a short one is decoded and nothing more.
+        // A simulated output being written needs every clip's samples.
         const bool known = OggVorbisSeconds(file, length);
-        if (known && length >= AudioClip::kStreamSeconds) {
+        const bool whole = world.Get<AudioDevice>().recording();
+        if (!whole && known && length >= AudioClip::kStreamSeconds) {
           Mix_Music* music = Mix_LoadMUS(file.string().c_str());
           if (!music) {
             error = MixerError("it is not a sound the mixer can stream");
@@ -127,7 +129,7 @@ const AssetKind& AudioClip::Kind() {
           }
           if (const double told = Mix_MusicDuration(music); told > 0) length = told;
           clip = std::make_shared<AudioClip>(session, music, length);
-        } else if (Mix_Music* music = known ? nullptr : OpenIfLong(file, length)) {
+        } else if (Mix_Music* music = whole || known ? nullptr : OpenIfLong(file, length)) {
           clip = std::make_shared<AudioClip>(session, music, length);
         } else {
           Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());

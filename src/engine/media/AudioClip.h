@@ -5,8 +5,9 @@
 // A short clip is decoded whole when it loads. A long one (the music, at
 // least kStreamSeconds) streams from its file while it plays instead, so that
 // loading it costs a file open rather than seconds of decoding and megabytes
-// of memory. The mixer streams one clip at a time: a streamed clip started
-// on a second channel takes over from the first.
+// of memory (except while a headless run writes out its sound, which needs
+// every clip's samples). The mixer streams one clip at a time: a streamed
+// clip started on a second channel takes over from the first.
 #include <memory>
 
 #include "engine/base/Asset.h"

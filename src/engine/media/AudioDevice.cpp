@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -75,6 +76,32 @@ bool OpenMixer() {
 constexpr double kEndTolerance = 1e-4;
 
 int Volume128(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// Sample frames mixed at a time for the output being written.
+constexpr int64_t kMixFrames = 1024;
+
+// One decoded sample of the mixer's format, from -1 to 1.
+float SampleAt(const Uint8* bytes, int bytesPerSample, bool isFloat) {
+  switch (bytesPerSample) {
+    case 1: return (float(*bytes) - 128.0f) / 128.0f;
+    case 2: {
+      Sint16 v;
+      std::memcpy(&v, bytes, 2);
+      return float(v) / 32768.0f;
+    }
+    case 4: {
+      if (isFloat) {
+        float f;
+        std::memcpy(&f, bytes, 4);
+        return f;
+      }
+      Sint32 v;
+      std::memcpy(&v, bytes, 4);
+      return float(double(v) / 2147483648.0);
+    }
+    default: return 0.0f;
+  }
+}
 }  // namespace
 
 std::shared_ptr<MixerSession> MixerSession::Acquire(Log& log, bool simulated) {
@@ -120,6 +147,7 @@ std::shared_ptr<MixerSession> MixerSession::Acquire(Log& log, bool simulated) {
   Uint16 format = 0;
   Mix_QuerySpec(&s->frequency_, &format, &s->outputChannels_);
   s->bytesPerSample_ = std::max(1, int(SDL_AUDIO_BITSIZE(format)) / 8);
+  s->float_ = SDL_AUDIO_ISFLOAT(format);
   s->dummy_ = dummy;
   s->allocated_ = Mix_AllocateChannels(-1);
   for (int c = s->allocated_ - 1; c >= 0; --c) s->freeChannels_.push_back(c);
@@ -167,11 +195,63 @@ void MixerSession::FreeChannel(int channel) {
 
 AudioDevice::AudioDevice(World& world) : world_(world), simulated_(world.options().simulatedAudio) {
   session_ = MixerSession::Acquire(world.log(), simulated_);
+  if (!simulated_ || !session_) return;
+  OpenOutput(mixOut_, world.options().audioOut, "mix");
+  if (mixOut_.isOpen()) OpenOutput(voicesOut_, world.options().audioOutVoices, "voices");
+  mixedFrames_ = std::llround(Now() * session_->frequency());
 }
 
 AudioDevice::~AudioDevice() {
+  MixUpTo(Now());
   for (int c : owned_)
     if (session_) session_->FreeChannel(c);
+}
+
+void AudioDevice::OpenOutput(WavWriter& out, const std::filesystem::path& file, const char* what) {
+  if (file.empty()) return;
+  std::string error;
+  if (!out.Open(file, session_->frequency(), session_->outputChannels(), error))
+    world_.log().Errorf("audio: the {} cannot be written to {}: {}", what, file.string(), error);
+}
+
+void AudioDevice::Advance() { MixUpTo(Now()); }
+
+void AudioDevice::MixUpTo(double time) {
+  if (!recording()) return;
+  const int channels = session_->outputChannels();
+  const int bytes = session_->bytesPerSample();
+  const bool isFloat = session_->floatSamples();
+  const int64_t frameBytes = int64_t(channels) * bytes;
+  const int64_t end = std::llround(time * session_->frequency());
+  while (mixedFrames_ < end) {
+    const int64_t n = std::min(end - mixedFrames_, kMixFrames);
+    mix_.assign(size_t(n * channels), 0.0f);
+    voices_.assign(size_t(n * channels), 0.0f);
+    for (const auto& [c, s] : sim_) {
+      if (!s.playing || s.paused || !s.clip || !s.clip->chunk() || s.volume <= 0.0f) continue;
+      const Mix_Chunk& chunk = *s.clip->chunk();
+      const int64_t length = int64_t(chunk.alen) / frameBytes;
+      if (length <= 0) continue;
+      const int64_t first = std::llround(s.start * session_->frequency());
+      for (int64_t i = 0; i < n; ++i) {
+        int64_t at = mixedFrames_ + i - first;
+        if (at < 0) continue;
+        if (at >= length) {
+          if (!s.loop) break;
+          at %= length;
+        }
+        const Uint8* frame = chunk.abuf + at * frameBytes;
+        for (int k = 0; k < channels; ++k) {
+          const float v = SampleAt(frame + k * bytes, bytes, isFloat) * s.volume;
+          mix_[size_t(i * channels + k)] += v;
+          if (s.voice) voices_[size_t(i * channels + k)] += v;
+        }
+      }
+    }
+    mixOut_.Write(mix_.data(), n);
+    voicesOut_.Write(voices_.data(), n);
+    mixedFrames_ += n;
+  }
 }
 
 double AudioDevice::Now() const { return world_.time().unscaledTime(); }
@@ -198,22 +278,27 @@ int AudioDevice::AcquireChannel() {
 void AudioDevice::ReleaseChannel(int channel) {
   const auto it = std::find(owned_.begin(), owned_.end(), channel);
   if (it == owned_.end()) return;
+  MixUpTo(Now());
   owned_.erase(it);
   std::erase_if(sim_, [channel](const auto& p) { return p.first == channel; });
   session_->FreeChannel(channel);
 }
 
-void AudioDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+void AudioDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume, bool voice) {
   if (channel < 0) return;
   if (simulated_) {
     SimulatedChannel* s = Simulated(channel);
     if (!s) return;
+    MixUpTo(Now());
     *s = SimulatedChannel{};
     if (!clip || clip->length() <= 0) return;
     s->playing = true;
     s->loop = loop;
+    s->voice = voice;
+    s->volume = std::clamp(volume, 0.0f, 1.0f);
     s->length = clip->length();
     s->start = Now();
+    if (recording()) s->clip = clip;
     return;
   }
   Stop(channel);
@@ -239,6 +324,7 @@ void AudioDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool
 void AudioDevice::Stop(int channel) {
   if (channel < 0) return;
   if (simulated_) {
+    MixUpTo(Now());
     if (SimulatedChannel* s = Simulated(channel)) *s = SimulatedChannel{};
     return;
   }
@@ -262,7 +348,12 @@ bool AudioDevice::IsPlaying(int channel) const {
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {
-  if (channel < 0 || simulated_) return;
+  if (channel < 0) return;
+  if (simulated_) {
+    MixUpTo(Now());
+    if (SimulatedChannel* s = Simulated(channel)) s->volume = std::clamp(volume, 0.0f, 1.0f);
+    return;
+  }
   if (IsStreaming(channel)) Mix_VolumeMusic(Volume128(volume));
   Mix_Volume(channel, Volume128(volume));
 }
@@ -288,6 +379,7 @@ void AudioDevice::Pause(int channel, bool paused) {
   }
   SimulatedChannel* s = Simulated(channel);
   if (!s || s->paused == paused) return;
+  MixUpTo(Now());
   s->paused = paused;
   if (paused) s->pausedAt = Now();
   else s->start += Now() - s->pausedAt;  // the pause does not count as playing

@@ -6,13 +6,18 @@
 // In simulated mode (tests and headless runs) a channel plays a clip for
 // exactly its length in unscaled game time, so that a test can wait a clip
 // out frame by frame. Clips are still decoded by the mixer (on the dummy
-// driver), so their lengths are the real ones.
+// driver), so their lengths are the real ones. A headless run can have the
+// simulated device write what it plays, mixed as a sound card would hear
+// it, to a WAV file (WorldOptions::audioOut), and the voices alone to a
+// second one, so that the voices can be measured against the rest.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/WavWriter.h"
 
 struct Mix_Chunk;
 
@@ -34,6 +39,7 @@ class MixerSession {
   int frequency() const { return frequency_; }
   int outputChannels() const { return outputChannels_; }
   int bytesPerSample() const { return bytesPerSample_; }
+  bool floatSamples() const { return float_; }
   bool onDummyDriver() const { return dummy_; }
   // Seconds of sound in a decoded chunk of this mixer's format.
   double SecondsOf(const Mix_Chunk& chunk) const;
@@ -50,6 +56,7 @@ class MixerSession {
   int frequency_ = 0;
   int outputChannels_ = 0;
   int bytesPerSample_ = 2;
+  bool float_ = false;
   bool dummy_ = false;
   std::vector<int> freeChannels_;
   int allocated_ = 0;
@@ -72,8 +79,9 @@ class AudioDevice final : public WorldService {
   int AcquireChannel();
   void ReleaseChannel(int channel);
 
-  // Starts the clip from its beginning; a null clip sounds nothing.
-  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume);
+  // Starts the clip from its beginning; a null clip sounds nothing. A voice
+  // is a spoken line.
+  void Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume, bool voice = false);
   void Stop(int channel);
   bool IsPlaying(int channel) const;
   bool IsStreaming(int channel) const { return session_ && channel >= 0 && session_->streamingChannel() == channel; }
@@ -85,15 +93,29 @@ class AudioDevice final : public WorldService {
   void SetCategoryMuted(AudioCategory category, bool muted);
   bool CategoryMuted(AudioCategory category) const;
 
+  // The frame's sound step, after everything that starts or stops a clip
+  // in it: the output being written gets what sounded up to now.
+  void Advance();
+  // The simulated output is being written: every clip is then decoded
+  // whole, as the mix needs its samples.
+  bool recording() const { return mixOut_.isOpen(); }
+
  private:
   struct SimulatedChannel {
     bool playing = false;
     bool loop = false;
     bool paused = false;
+    bool voice = false;
+    float volume = 1;
     double length = 0;
     double start = 0;  // unscaled game time the clip started, moved on by pauses
     double pausedAt = 0;
+    std::shared_ptr<AudioClip> clip;  // its samples, for the output being written
   };
+  void OpenOutput(WavWriter& out, const std::filesystem::path& file, const char* what);
+  // Writes the output from where it stands up to this unscaled time, with
+  // the channels as they are: called before any channel changes.
+  void MixUpTo(double time);
   double Now() const;
   SimulatedChannel* Simulated(int channel);
   const SimulatedChannel* Simulated(int channel) const;
@@ -105,6 +127,10 @@ class AudioDevice final : public WorldService {
   std::vector<std::pair<int, SimulatedChannel>> sim_;
   bool mutedMusic_ = false;
   bool mutedSound_ = false;
+  WavWriter mixOut_;
+  WavWriter voicesOut_;
+  int64_t mixedFrames_ = 0;  // sample frames written, from the run's start
+  std::vector<float> mix_, voices_;
 };
 
 }  // namespace picturn

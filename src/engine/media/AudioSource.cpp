@@ -38,7 +38,7 @@ bool AudioSource::EnsureChannel() {
 void AudioSource::Play() {
   if (!EnsureChannel()) return;
   appliedVolume_ = EffectiveVolume();
-  device_->Play(channel_, clip, loop, appliedVolume_);
+  device_->Play(channel_, clip, loop, appliedVolume_, voice);
 }
 
 void AudioSource::Stop() {
