@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/media/AudioSource.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Image.h"
@@ -174,6 +175,31 @@ TEST_P(PuzzleFlow, TheRewardVideoShowsFromItsFirstPictureWhenItsSurfaceShows) {
   p->Seconds(0.5);
   EXPECT_NEAR(video.time(), 0.5, 1.0 / 60.0 + 1e-6) << "then it plays on in step with time";
   EXPECT_GT(video.frame(), 0);
+}
+
+// The reward's spoken line plays as a voice, and its jingle, started with
+// it, sounds under it from the start.
+TEST_P(PuzzleFlow, TheRewardsJingleSoundsUnderItsSpokenLine) {
+  auto p = Make();
+  p->Open();
+  p->Frames(2);
+  const std::string n = std::to_string(p->flow().pictureNumber());
+  p->Solve();
+  p->Seconds(1.05);
+  ASSERT_TRUE(p->VideoShown());
+  const AudioSource* line = nullptr;
+  const AudioSource* jingle = nullptr;
+  for (int i = 1; i <= 5; ++i) {
+    const AudioSource* a = p->Find("Sound/Channel" + std::to_string(i))->GetComponent<AudioSource>();
+    if (!a->isPlaying() || !a->clip) continue;
+    if (a->clip->path() == "videos_voices_es/" + n) line = a;
+    if (a->clip->path() == "audios/" + n) jingle = a;
+  }
+  ASSERT_TRUE(line && jingle);
+  EXPECT_TRUE(line->voice);
+  EXPECT_FALSE(jingle->voice);
+  EXPECT_FLOAT_EQ(line->heardVolume(), line->volume);
+  EXPECT_LE(jingle->heardVolume(), jingle->volume * 0.25f) << "at least 12 dB down";
 }
 
 TEST_P(PuzzleFlow, WithoutTheVideoModuleTheRewardGoesOnAsIfItsVideoHadEnded) {

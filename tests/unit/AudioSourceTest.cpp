@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <SDL_mixer.h>
+
 #include "engine/core/Scene.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/AudioSource.h"
@@ -135,6 +139,59 @@ TEST(AudioDevice, RealMixerPlaysWithoutASoundCard) {
   s->Stop();
   EXPECT_FALSE(s->isPlaying());
   EXPECT_LE(w->log().ErrorLines().size(), 1u) << "at most the one line about the missing sound card";
+}
+
+// The mixer's own volumes, on the dummy driver: a chunk's channel and the
+// streamed music go down while a voice sounds, and back once it stops.
+TEST(AudioDevice, RealMixerDucksTheChannelsAndTheMusicUnderAVoice) {
+  test::TempDir dir;
+  test::WriteWav(dir / "jingle.wav", 3.0);
+  test::WriteWav(dir / "line.wav", 3.0);
+  test::WriteWav(dir / "theme.wav", 21.0);  // long enough to stream
+  WorldOptions o = test::TestOptions();
+  o.assetsRoot = dir.path();
+  o.simulatedAudio = false;
+  test::TestWorld w(o);
+  const auto source = [&](const char* clip, float volume, bool voice) {
+    auto* s = w->CreateGameObject(clip)->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip = w->resources().Load<AudioClip>(clip);
+    s->volume = volume;
+    s->voice = voice;
+    return s;
+  };
+  AudioSource* jingle = source("jingle", 1.0f, false);
+  AudioSource* line = source("line", 1.0f, true);
+  AudioSource* theme = source("theme", 0.5f, false);
+  ASSERT_TRUE(theme->clip->streamed());
+  theme->loop = true;
+  theme->Play();
+  jingle->Play();
+  w.Frames(1);
+  // The channel the mixer plays the jingle's samples on.
+  int channel = -1;
+  for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+    if (Mix_Playing(c) && Mix_GetChunk(c) == jingle->clip->chunk()) channel = c;
+  ASSERT_GE(channel, 0);
+  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+
+  line->Play();
+  w.Frames(15);
+  const float ducked = std::pow(10.0f, -12.0f / 20.0f);
+  EXPECT_LE(Mix_Volume(channel, -1), std::lround(MIX_MAX_VOLUME * ducked));
+  EXPECT_LE(Mix_VolumeMusic(-1), std::lround(MIX_MAX_VOLUME / 2 * ducked));
+  const int lineChannel = [&] {
+    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
+      if (Mix_Playing(c) && Mix_GetChunk(c) == line->clip->chunk()) return c;
+    return -1;
+  }();
+  EXPECT_EQ(Mix_Volume(lineChannel, -1), MIX_MAX_VOLUME) << "the voice itself is not ducked";
+
+  line->Stop();
+  w.Frames(60);
+  EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ void MixerSession::FreeChannel(int channel) {
 
 AudioDevice::AudioDevice(World& world) : world_(world), simulated_(world.options().simulatedAudio) {
   session_ = MixerSession::Acquire(world.log(), simulated_);
+  lastAdvance_ = Now();
   if (!simulated_ || !session_) return;
   OpenOutput(mixOut_, world.options().audioOut, "mix");
   if (mixOut_.isOpen()) OpenOutput(voicesOut_, world.options().audioOutVoices, "voices");
@@ -214,7 +215,57 @@ void AudioDevice::OpenOutput(WavWriter& out, const std::filesystem::path& file, 
     world_.log().Errorf("audio: the {} cannot be written to {}: {}", what, file.string(), error);
 }
 
-void AudioDevice::Advance() { MixUpTo(Now()); }
+double AudioDevice::Now() const { return world_.time().unscaledTime(); }
+
+AudioDevice::Channel* AudioDevice::Find(int channel) {
+  for (auto& [c, s] : channels_)
+    if (c == channel) return &s;
+  return nullptr;
+}
+const AudioDevice::Channel* AudioDevice::Find(int channel) const {
+  for (const auto& [c, s] : channels_)
+    if (c == channel) return &s;
+  return nullptr;
+}
+
+float AudioDevice::DuckGain(double db) { return db <= 0 ? 1.0f : static_cast<float>(std::pow(10.0, -db / 20.0)); }
+
+bool AudioDevice::VoiceHeard() const {
+  for (const auto& [c, s] : channels_)
+    if (s.voice && !s.paused && s.volume > 0.0f && IsPlaying(c)) return true;
+  return false;
+}
+
+void AudioDevice::Advance() {
+  MixUpTo(Now());
+  // The frame gone by went from duckFromDb to duckDb; the coming one takes
+  // the next step toward where the voices heard now want the rest.
+  const double target = VoiceHeard() ? kDuckDb : 0.0;
+  const double step = world_.time().unscaledDeltaTime();
+  lastAdvance_ = Now();
+  for (auto& [c, s] : channels_) {
+    s.duckFromDb = s.duckDb;
+    if (s.voice) s.duckDb = 0;
+    else if (s.fresh) s.duckFromDb = s.duckDb = target;
+    else if (s.duckDb < target) s.duckDb = std::min(target, s.duckDb + kDuckDb * step / kDuckDownSeconds);
+    else s.duckDb = std::max(target, s.duckDb - kDuckDb * step / kDuckUpSeconds);
+    s.fresh = false;
+    if (!simulated_) ApplyVolume(c, s);
+  }
+}
+
+float AudioDevice::HeardVolume(int channel) const {
+  const Channel* s = Find(channel);
+  return s ? s->volume * DuckGain(s->duckDb) : 0.0f;
+}
+
+void AudioDevice::ApplyVolume(int channel, Channel& c) {
+  const int volume = Volume128(c.volume * DuckGain(c.duckDb));
+  if (volume == c.applied) return;
+  c.applied = volume;
+  Mix_Volume(channel, volume);
+  if (IsStreaming(channel)) Mix_VolumeMusic(volume);
+}
 
 void AudioDevice::MixUpTo(double time) {
   if (!recording()) return;
@@ -222,17 +273,21 @@ void AudioDevice::MixUpTo(double time) {
   const int bytes = session_->bytesPerSample();
   const bool isFloat = session_->floatSamples();
   const int64_t frameBytes = int64_t(channels) * bytes;
-  const int64_t end = std::llround(time * session_->frequency());
+  const double rate = session_->frequency();
+  const int64_t end = std::llround(time * rate);
+  // Each sound's gain goes evenly from the last frame's to this one's.
+  const double since = lastAdvance_ * rate, span = std::max(1.0, double(end) - since);
   while (mixedFrames_ < end) {
     const int64_t n = std::min(end - mixedFrames_, kMixFrames);
     mix_.assign(size_t(n * channels), 0.0f);
     voices_.assign(size_t(n * channels), 0.0f);
-    for (const auto& [c, s] : sim_) {
+    for (const auto& [c, s] : channels_) {
       if (!s.playing || s.paused || !s.clip || !s.clip->chunk() || s.volume <= 0.0f) continue;
       const Mix_Chunk& chunk = *s.clip->chunk();
       const int64_t length = int64_t(chunk.alen) / frameBytes;
       if (length <= 0) continue;
-      const int64_t first = std::llround(s.start * session_->frequency());
+      const int64_t first = std::llround(s.start * rate);
+      const float fromGain = s.volume * DuckGain(s.duckFromDb), toGain = s.volume * DuckGain(s.duckDb);
       for (int64_t i = 0; i < n; ++i) {
         int64_t at = mixedFrames_ + i - first;
         if (at < 0) continue;
@@ -240,9 +295,11 @@ void AudioDevice::MixUpTo(double time) {
           if (!s.loop) break;
           at %= length;
         }
+        const double along = std::clamp((double(mixedFrames_ + i) - since) / span, 0.0, 1.0);
+        const float gain = fromGain + (toGain - fromGain) * static_cast<float>(along);
         const Uint8* frame = chunk.abuf + at * frameBytes;
         for (int k = 0; k < channels; ++k) {
-          const float v = SampleAt(frame + k * bytes, bytes, isFloat) * s.volume;
+          const float v = SampleAt(frame + k * bytes, bytes, isFloat) * gain;
           mix_[size_t(i * channels + k)] += v;
           if (s.voice) voices_[size_t(i * channels + k)] += v;
         }
@@ -254,24 +311,11 @@ void AudioDevice::MixUpTo(double time) {
   }
 }
 
-double AudioDevice::Now() const { return world_.time().unscaledTime(); }
-
-AudioDevice::SimulatedChannel* AudioDevice::Simulated(int channel) {
-  for (auto& [c, s] : sim_)
-    if (c == channel) return &s;
-  return nullptr;
-}
-const AudioDevice::SimulatedChannel* AudioDevice::Simulated(int channel) const {
-  for (const auto& [c, s] : sim_)
-    if (c == channel) return &s;
-  return nullptr;
-}
-
 int AudioDevice::AcquireChannel() {
   if (!session_) return -1;
   const int c = session_->AllocateChannel();
   owned_.push_back(c);
-  if (simulated_) sim_.emplace_back(c, SimulatedChannel{});
+  channels_.emplace_back(c, Channel{});
   return c;
 }
 
@@ -280,22 +324,21 @@ void AudioDevice::ReleaseChannel(int channel) {
   if (it == owned_.end()) return;
   MixUpTo(Now());
   owned_.erase(it);
-  std::erase_if(sim_, [channel](const auto& p) { return p.first == channel; });
+  std::erase_if(channels_, [channel](const auto& p) { return p.first == channel; });
   session_->FreeChannel(channel);
 }
 
 void AudioDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool loop, float volume, bool voice) {
-  if (channel < 0) return;
+  Channel* s = Find(channel);
+  if (!s) return;
+  MixUpTo(Now());
+  *s = Channel{};
+  s->voice = voice;
+  s->volume = std::clamp(volume, 0.0f, 1.0f);
   if (simulated_) {
-    SimulatedChannel* s = Simulated(channel);
-    if (!s) return;
-    MixUpTo(Now());
-    *s = SimulatedChannel{};
     if (!clip || clip->length() <= 0) return;
     s->playing = true;
     s->loop = loop;
-    s->voice = voice;
-    s->volume = std::clamp(volume, 0.0f, 1.0f);
     s->length = clip->length();
     s->start = Now();
     if (recording()) s->clip = clip;
@@ -303,31 +346,35 @@ void AudioDevice::Play(int channel, const std::shared_ptr<AudioClip>& clip, bool
   }
   Stop(channel);
   if (!clip) return;
-  Mix_Volume(channel, Volume128(volume));
   if (clip->streamed()) {
     // The mixer streams one clip at a time: this one takes over from any other.
     Mix_HaltMusic();
-    Mix_VolumeMusic(Volume128(volume));
+    session_->SetStreamingChannel(channel);
+    ApplyVolume(channel, *s);
     if (Mix_PlayMusic(clip->music(), loop ? -1 : 1) < 0) {
       world_.log().Errorf("audio: \"{}\" cannot be played: {}", clip->path(), Mix_GetError());
       session_->SetStreamingChannel(-1);
-      return;
     }
-    session_->SetStreamingChannel(channel);
     return;
   }
+  ApplyVolume(channel, *s);
   if (!clip->chunk()) return;
   if (Mix_PlayChannel(channel, clip->chunk(), loop ? -1 : 0) < 0)
     world_.log().Errorf("audio: \"{}\" cannot be played: {}", clip->path(), Mix_GetError());
 }
 
 void AudioDevice::Stop(int channel) {
-  if (channel < 0) return;
+  Channel* s = Find(channel);
+  if (!s) return;
   if (simulated_) {
     MixUpTo(Now());
-    if (SimulatedChannel* s = Simulated(channel)) *s = SimulatedChannel{};
+    Channel stopped;
+    stopped.voice = s->voice;
+    stopped.volume = s->volume;
+    *s = stopped;
     return;
   }
+  s->paused = false;
   if (IsStreaming(channel)) {
     Mix_HaltMusic();
     Mix_ResumeMusic();
@@ -340,7 +387,7 @@ void AudioDevice::Stop(int channel) {
 bool AudioDevice::IsPlaying(int channel) const {
   if (channel < 0) return false;
   if (!simulated_) return IsStreaming(channel) ? Mix_PlayingMusic() != 0 : Mix_Playing(channel) != 0;
-  const SimulatedChannel* s = Simulated(channel);
+  const Channel* s = Find(channel);
   if (!s || !s->playing) return false;
   if (s->loop) return true;
   const double elapsed = (s->paused ? s->pausedAt : Now()) - s->start;
@@ -348,14 +395,11 @@ bool AudioDevice::IsPlaying(int channel) const {
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {
-  if (channel < 0) return;
-  if (simulated_) {
-    MixUpTo(Now());
-    if (SimulatedChannel* s = Simulated(channel)) s->volume = std::clamp(volume, 0.0f, 1.0f);
-    return;
-  }
-  if (IsStreaming(channel)) Mix_VolumeMusic(Volume128(volume));
-  Mix_Volume(channel, Volume128(volume));
+  Channel* s = Find(channel);
+  if (!s) return;
+  MixUpTo(Now());
+  s->volume = std::clamp(volume, 0.0f, 1.0f);
+  if (!simulated_) ApplyVolume(channel, *s);
 }
 
 void AudioDevice::SetCategoryMuted(AudioCategory category, bool muted) {
@@ -367,7 +411,10 @@ bool AudioDevice::CategoryMuted(AudioCategory category) const {
 }
 
 void AudioDevice::Pause(int channel, bool paused) {
-  if (channel < 0) return;
+  Channel* s = Find(channel);
+  if (!s || s->paused == paused) return;
+  MixUpTo(Now());
+  s->paused = paused;
   if (!simulated_) {
     if (IsStreaming(channel)) {
       if (paused) Mix_PauseMusic();
@@ -377,10 +424,6 @@ void AudioDevice::Pause(int channel, bool paused) {
     else Mix_Resume(channel);
     return;
   }
-  SimulatedChannel* s = Simulated(channel);
-  if (!s || s->paused == paused) return;
-  MixUpTo(Now());
-  s->paused = paused;
   if (paused) s->pausedAt = Now();
   else s->start += Now() - s->pausedAt;  // the pause does not count as playing
 }

@@ -10,6 +10,16 @@
 // simulated device write what it plays, mixed as a sound card would hear
 // it, to a WAV file (WorldOptions::audioOut), and the voices alone to a
 // second one, so that the voices can be measured against the rest.
+//
+// Voices come first: while a voice (a spoken line) is heard, every other
+// sound (the jingles, the effects, the music) goes down kDuckDb, so that a
+// child hears the words over them. What is sounding goes down quickly as
+// the voice starts, and comes back up slowly once no voice is heard, evenly
+// in decibels: a step a frame on the mixer's volumes, sample by sample in
+// the output written. A sound that starts under a voice, or with it (the
+// reward's jingle and its spoken line), starts down. Voices overlapping
+// duck the rest as one voice does; a voice nobody hears (its sound switched
+// off) ducks nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +77,10 @@ class AudioDevice final : public WorldService {
  public:
   // Samples per mixer buffer: small, so a tap's sound starts within a frame.
   static constexpr int kBufferSamples = 512;
+  // How far the rest goes down under a voice, and how fast, in unscaled time.
+  static constexpr double kDuckDb = 20.0;
+  static constexpr double kDuckDownSeconds = 0.1;
+  static constexpr double kDuckUpSeconds = 0.5;
 
   explicit AudioDevice(World& world);
   ~AudioDevice() override;
@@ -86,6 +100,8 @@ class AudioDevice final : public WorldService {
   bool IsPlaying(int channel) const;
   bool IsStreaming(int channel) const { return session_ && channel >= 0 && session_->streamingChannel() == channel; }
   void SetVolume(int channel, float volume);
+  // The volume the channel is mixed at now: its own, lower under a voice.
+  float HeardVolume(int channel) const;
   void Pause(int channel, bool paused);
 
   // A category turned off is silent on every source of it from the next
@@ -94,19 +110,28 @@ class AudioDevice final : public WorldService {
   bool CategoryMuted(AudioCategory category) const;
 
   // The frame's sound step, after everything that starts or stops a clip
-  // in it: the output being written gets what sounded up to now.
+  // in it: the rest goes a step down under a voice, or back up, and the
+  // output being written gets what sounded up to now.
   void Advance();
   // The simulated output is being written: every clip is then decoded
   // whole, as the mix needs its samples.
   bool recording() const { return mixOut_.isOpen(); }
 
  private:
-  struct SimulatedChannel {
+  // What the device keeps of each channel it owns. The clip's timing is
+  // the simulated device's alone; the real mixer keeps its own.
+  struct Channel {
+    bool voice = false;
+    bool paused = false;
+    float volume = 1;  // the source's own
+    int applied = -1;  // the real mixer's volume, 0 to 128, as last set
+    // How far down it is under the voices, and where it stood a frame
+    // before, for the output being written; fresh until its first frame.
+    double duckDb = 0;
+    double duckFromDb = 0;
+    bool fresh = true;
     bool playing = false;
     bool loop = false;
-    bool paused = false;
-    bool voice = false;
-    float volume = 1;
     double length = 0;
     double start = 0;  // unscaled game time the clip started, moved on by pauses
     double pausedAt = 0;
@@ -117,14 +142,21 @@ class AudioDevice final : public WorldService {
   // the channels as they are: called before any channel changes.
   void MixUpTo(double time);
   double Now() const;
-  SimulatedChannel* Simulated(int channel);
-  const SimulatedChannel* Simulated(int channel) const;
+  Channel* Find(int channel);
+  const Channel* Find(int channel) const;
+  // A voice sounds and is heard.
+  bool VoiceHeard() const;
+  // The gain of a sound `db` down.
+  static float DuckGain(double db);
+  // Hands the real mixer the channel's volume, as far down as it is now.
+  void ApplyVolume(int channel, Channel& c);
 
   World& world_;
   bool simulated_;
   std::shared_ptr<MixerSession> session_;
   std::vector<int> owned_;
-  std::vector<std::pair<int, SimulatedChannel>> sim_;
+  std::vector<std::pair<int, Channel>> channels_;
+  double lastAdvance_ = 0;  // the unscaled time of the last frame's sound step
   bool mutedMusic_ = false;
   bool mutedSound_ = false;
   WavWriter mixOut_;

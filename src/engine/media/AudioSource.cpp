@@ -19,6 +19,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("voice", &AudioSource::voice)
       .Property("isPlaying", &AudioSource::isPlaying, &AudioSource::SetPlaying)
       .Property("audible", &AudioSource::audible, &AudioSource::SetAudible)
+      .Property("heardVolume", &AudioSource::heardVolume, &AudioSource::SetHeardVolume)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }
@@ -48,6 +49,8 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const { return device_ && device_->IsPlaying(channel_); }
 
 bool AudioSource::audible() const { return isPlaying() && EffectiveVolume() > 0.0f; }
+
+float AudioSource::heardVolume() const { return audible() ? device_->HeardVolume(channel_) : 0.0f; }
 
 float AudioSource::EffectiveVolume() const {
   if (mute || (device_ && device_->CategoryMuted(category))) return 0.0f;

@@ -43,6 +43,8 @@ class AudioSource : public Component {
   bool isPlaying() const;
   // Playing and heard: not muted, its volume above 0 and its category on.
   bool audible() const;
+  // The volume it is mixed at now: 0 unless audible; under a voice, lower.
+  float heardVolume() const;
 
  protected:
   void OnEnable() override;
@@ -54,6 +56,7 @@ class AudioSource : public Component {
   // For dumps and scripts: setting it true plays, false stops.
   void SetPlaying(bool playing);
   void SetAudible(bool) {}  // read only: shown in dumps
+  void SetHeardVolume(float) {}
   float EffectiveVolume() const;
   bool EnsureChannel();
 
