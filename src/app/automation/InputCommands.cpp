@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,30 @@ void AddInputCommands(ScriptRunner& runner) {
     if (line.words.size() != 2 || (line.words[1] != "on" && line.words[1] != "off"))
       return r.Bad(line, "usage: pause on|off");
     r.world().SetApplicationPaused(line.words[1] == "on");
+    return Outcome::Ok;
+  });
+  // Content on its way, as a web page's rewards before their package is in:
+  // the files of the folders named read as still to come, until "arrived".
+  runner.AddCommand("coming", [](const ScriptRunner::Line& line, ScriptRunner& r) {
+    if (line.words.size() < 2) return r.Bad(line, "usage: coming FOLDER... (folders of the resource folder)");
+    Resources& resources = r.world().resources();
+    for (size_t i = 1; i < line.words.size(); ++i) {
+      const std::filesystem::path folder = resources.root() / line.words[i];
+      std::error_code ec;
+      if (line.words[i].find("..") != std::string::npos || std::filesystem::path(line.words[i]).is_absolute() ||
+          !std::filesystem::is_directory(folder, ec))
+        return r.Bad(line, "coming: \"" + line.words[i] + "\" is not a folder of the resource folder");
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec)) resources.ExpectFile(entry.path());
+    }
+    return Outcome::Ok;
+  });
+  runner.AddCommand("arrived", [](const ScriptRunner::Line& line, ScriptRunner& r) {
+    if (line.words.size() != 1) return r.Bad(line, "usage: arrived");
+    Resources& resources = r.world().resources();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources.root(), ec))
+      if (entry.is_regular_file(ec)) resources.FileArrived(entry.path());
     return Outcome::Ok;
   });
   runner.AddCommand("type", [](const ScriptRunner::Line& line, ScriptRunner& r) {

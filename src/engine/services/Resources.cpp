@@ -77,12 +77,14 @@ std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view pa
 
 bool Resources::Check(const AssetKind& kind, std::string_view path) {
   if (cache_.count(std::make_pair(&kind, std::string(path)))) return true;
+  if (Coming(kind, path)) return false;
   return !Find(kind, path).empty();
 }
 
 std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
   const auto key = std::make_pair(&kind, std::string(path));
   if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (Coming(kind, path)) return nullptr;  // asked again once it is there
   const std::filesystem::path file = Find(kind, path);
   if (file.empty()) return nullptr;
   std::string error;
@@ -120,6 +122,38 @@ void Resources::Reject(const Asset& asset, const std::filesystem::path& file, co
   Report(kind, asset.path(),
          fmt::format("asset \"{}\" ({}): {} does not load: {}", asset.path(), kind.name, file.string(),
                      error.empty() ? "unknown reason" : error));
+}
+
+std::string Resources::InFolder(const std::filesystem::path& file) const {
+  // Both sides absolute, so that a page's "/assets/resources/videos/3.webm"
+  // and a folder given from the working folder meet.
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::absolute(root_, ec).lexically_normal();
+  const std::filesystem::path whole = std::filesystem::absolute(file, ec).lexically_normal();
+  if (ec) return {};
+  const std::filesystem::path rel = whole.lexically_relative(root);
+  if (rel.empty() || rel == "." || *rel.begin() == "..") return {};
+  return rel.generic_string();
+}
+
+void Resources::ExpectFile(const std::filesystem::path& file) {
+  if (std::string rel = InFolder(file); !rel.empty()) coming_.insert(std::move(rel));
+}
+
+void Resources::FileArrived(const std::filesystem::path& file) {
+  if (const std::string rel = InFolder(file); !rel.empty()) coming_.erase(rel);
+}
+
+bool Resources::Coming(const AssetKind& kind, std::string_view path) const {
+  if (coming_.empty()) return false;
+  std::string name(path);
+  const size_t stem = name.size();
+  for (const std::string& ext : kind.extensions) {
+    name.resize(stem);
+    name += ext;
+    if (coming_.count(name)) return true;
+  }
+  return false;
 }
 
 void Resources::Unload(std::string_view path) {

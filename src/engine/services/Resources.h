@@ -49,6 +49,21 @@ class Resources final : public AssetSource {
   // said it, once, and out of the cache.
   void Reject(const Asset& asset, const std::filesystem::path& file, const std::string& error);
 
+  // ---- files on their way
+  // The game may start before all its files are there: a web page's later
+  // content arrives while the child plays. A file said to be coming is not
+  // looked for: an asset whose file is coming reads as absent, without an
+  // error line and without being kept as absent, until the file is said to
+  // have arrived (or will not come: it is then looked for as any file).
+  // Files are named as the platform names them, with their extension,
+  // absolute or from the working folder; those outside the resource folder
+  // are not the resources' business and are passed over.
+  void ExpectFile(const std::filesystem::path& file);
+  void FileArrived(const std::filesystem::path& file);
+  // Whether the asset's file is still to come, for one of the kind's extensions.
+  bool Coming(const AssetKind& kind, std::string_view path) const;
+  size_t filesComing() const { return coming_.size(); }
+
   void Unload(std::string_view path);
   void UnloadAll() { cache_.clear(); }
   // How many assets the cache holds (a long run watches that it does not grow).
@@ -64,11 +79,16 @@ class Resources final : public AssetSource {
   // As Locate; problem tells why a file could not even be looked at.
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path, std::string& problem) const;
 
+  // A file's name from the resource folder ("videos/3.webm"), or empty when
+  // it lies outside.
+  std::string InFolder(const std::filesystem::path& file) const;
+
   // Logs the message unless this file was already reported.
   void Report(const AssetKind& kind, std::string_view path, const std::string& message);
 
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
   std::set<std::pair<const AssetKind*, std::string>> reported_;  // bad files already logged
+  std::set<std::string, std::less<>> coming_;  // files still to come, from the resource folder ("videos/3.webm")
 };
 
 }  // namespace picturn
