@@ -1,0 +1,75 @@
+#pragma once
+// Paper confetti raining over its rectangle: bright pieces come down from
+// above its top edge, swaying and turning over as they fall, for as long as
+// it rains; told to stop, no new piece comes and those falling fall on out
+// of sight. A solved picture's celebration while its reward is still on its
+// way.
+//
+// It draws its pieces itself, as plain coloured quads in one mesh, so it
+// needs no picture; it takes no touch (a finger reaches the buttons under
+// it). Its pieces move in game time, so a paused game holds them, and come
+// from a generator of its own, so that it never changes the boards the
+// game deals.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/base/Color.h"
+#include "engine/ui/Graphic.h"
+
+namespace picturn {
+
+class Confetti : public Graphic {
+  PICTURN_TYPE(Confetti, Graphic)
+
+ public:
+  Confetti() { raycastTarget = false; }
+
+  int32_t count = 120;       // pieces in the air at once while it rains
+  float pieceSize = 48;      // a piece's long side, in the rectangle's units
+  float fallSeconds = 2.5f;  // a piece's time down the rectangle's height, on average
+
+  // Starts raining: a first burst over the top half of the rectangle at
+  // once, the rest coming down behind it.
+  void Rain();
+  // No new piece; those in sight fall on, those still above it come no more.
+  void StopRaining();
+  // Every piece gone at once, and no rain.
+  void Clear();
+  bool raining() const { return raining_; }
+  int32_t piecesFalling() const { return static_cast<int32_t>(pieces_.size()); }
+
+  void Render(RenderContext& context) override;
+
+ protected:
+  void Update() override;
+
+ private:
+  void SetRaining(bool on) { on ? Rain() : StopRaining(); }
+  void SetPiecesFalling(int32_t) {}  // the pieces follow the rain; dumps only read it
+
+  struct Piece {
+    glm::vec2 at{0.0f};  // its centre, in the rectangle's units
+    float fall = 0;      // units a second
+    float swayPhase = 0, swaySpeed = 0, swayWidth = 0;
+    float angle = 0, spin = 0;      // radians, and radians a second
+    float flip = 0, flipSpeed = 0;  // turning over: its width goes with the cosine
+    glm::vec2 drift{0.0f};          // where the sway is centred, moving with the fall
+    Color color;
+  };
+
+  // A number in [0, 1) from the confetti's own generator.
+  float Next();
+  // A new piece somewhere between `from` and `to`, shares of the
+  // rectangle's height down from its top edge (negative: above it, out of
+  // sight).
+  Piece NewPiece(float from, float to);
+
+  std::vector<Piece> pieces_;
+  bool raining_ = false;
+  uint32_t state_ = 0x2545f491u;
+  std::vector<int> indices_;  // kept between frames, as the pieces are
+};
+
+}  // namespace picturn
