@@ -2,12 +2,32 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <exception>
 #include <utility>
 
 #include "engine/services/Log.h"
 
 namespace picturn {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// Phones' browsers buzz through the page; others have no vibrate, and one
+// may refuse it (before the first touch, or by the user's choice).
+EM_JS(void, BrowserVibrate, (const int* pattern, int count), {
+  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return;
+  const ms = [];
+  for (let i = 0; i < count; i++) ms.push(HEAP32[(pattern >> 2) + i]);
+  try {
+    navigator.vibrate(ms);
+  } catch (e) {
+  }
+});
+}  // namespace
+#endif
 
 Application::Application(Log& log) : log_(log) {}
 
@@ -32,6 +52,19 @@ void Application::OpenURL(std::string_view url) {
   } catch (...) {
     log_.Errorf("Could not open URL {}", url);
   }
+}
+
+void Application::SetVibrateHook(std::function<void(const std::vector<int>&)> hook) { vibrateHook_ = std::move(hook); }
+
+void Application::Vibrate(const std::vector<int>& pattern) {
+  if (pattern.empty()) return;
+  if (vibrateHook_) {
+    vibrateHook_(pattern);
+    return;
+  }
+#ifdef __EMSCRIPTEN__
+  BrowserVibrate(pattern.data(), static_cast<int>(pattern.size()));
+#endif
 }
 
 void Application::SetPlatform(std::string name) { platform_ = std::move(name); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace picturn {
 
@@ -18,6 +19,12 @@ class Application {
   // headless runs and tests never open a browser.
   void OpenURL(std::string_view url);
   void SetOpenUrlHook(std::function<void(std::string_view)> hook);
+
+  // A short buzz of the device in the player's hand: milliseconds on, off,
+  // on, ... Where the device cannot buzz (a desktop, a browser that will
+  // not) nothing happens. With a hook set, the hook gets the pattern instead.
+  void Vibrate(const std::vector<int>& pattern);
+  void SetVibrateHook(std::function<void(const std::vector<int>&)> hook);
 
   // "Linux", "Windows", "Mac OS X", "Android", "iOS", ...: the system's own
   // name, or the one set with SetPlatform.
@@ -35,6 +42,7 @@ class Application {
  private:
   Log& log_;
   std::function<void(std::string_view)> openUrlHook_;
+  std::function<void(const std::vector<int>&)> vibrateHook_;
   std::string platform_;
 };
 

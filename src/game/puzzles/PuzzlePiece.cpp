@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "game/sound/SoundSwitches.h"
 
 namespace picturn {
 
@@ -15,6 +16,7 @@ void PuzzlePiece::Describe(TypeBuilder<PuzzlePiece>& t) {
 }
 
 void PuzzlePiece::RaiseRight(GameObject* piece) {
+  if (piece) SoundSwitches::Buzz(piece->world(), kRightBuzz);
   if (PuzzlePiece* p = piece ? piece->GetComponent<PuzzlePiece>() : nullptr) p->Right();
 }
 

@@ -4,6 +4,8 @@
 // a tile ending its turn upright) and onHint when the child has gone quiet
 // and this is the piece to move next. The scene wires them to the piece's
 // pop and wiggle tweens; the puzzle's rules never depend on them.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
@@ -19,9 +21,14 @@ class PuzzlePiece : public Component {
   void Right() { onRight.Invoke(); }
   void Hint() { onHint.Invoke(); }
 
-  // Raised on the piece's object if the scene gave it a PuzzlePiece.
+  // A piece came right: a short buzz in the child's hand, and onRight on
+  // the piece's object if the scene gave it a PuzzlePiece.
   static void RaiseRight(GameObject* piece);
+  // onHint on the piece's object if the scene gave it a PuzzlePiece.
   static void RaiseHint(GameObject* piece);
+
+  // The buzz of a piece come right, milliseconds: felt, not a shake.
+  static inline const std::vector<int> kRightBuzz = {20};
 };
 
 }  // namespace picturn

@@ -6,6 +6,7 @@
 #include "game/puzzles/PictureMedia.h"
 #include "game/puzzles/PuzzleScreen.h"
 #include "game/sound/SoundManager.h"
+#include "game/sound/SoundSwitches.h"
 
 namespace picturn {
 
@@ -56,6 +57,7 @@ void RewardSequence::Begin() {
   if (!screen_.isActiveAndEnabled()) return;
   if (pending_) Take();  // solved within a few frames of its set-up
   screen_.Play(screen_.audioFinish.get());
+  SoundSwitches::Buzz(screen_.world(), kSolvedBuzz);
   // Started now, so that its first picture is ready, but held there until
   // its surface shows: the child sees the video from its start.
   if (VideoPlayer* player = screen_.videoPlayer.get()) {

@@ -10,6 +10,8 @@
 // is solved sooner. A reward never outlives its picture nor the open screen:
 // one still due is cancelled and its sounds stop, and a closed screen
 // begins none.
+#include <vector>
+
 namespace picturn {
 
 class PuzzleScreen;
@@ -36,12 +38,17 @@ class RewardSequence {
   // loaded (the frame's one load).
   bool LoadOneMore();
 
-  // First half: the finish sound, the video started unseen and held at its
-  // first picture, "ShowVideo" asked for one second later, and onSolved.
+  // First half: the finish sound and a buzz, the video started unseen and
+  // held at its first picture, "ShowVideo" asked for one second later, and
+  // onSolved.
   void Begin();
   // Second half: the video surface with the video let go, the video's
   // sound, the spoken line and onRewardShown.
   void Show();
+
+  // The buzz of a solved picture, milliseconds on, off, on: a little longer
+  // than a piece's.
+  static inline const std::vector<int> kSolvedBuzz = {40, 60, 80};
 
  private:
   // Loads what is left of the reward's media and hands them to the player

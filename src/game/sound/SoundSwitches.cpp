@@ -34,6 +34,12 @@ void Show(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {
 bool SoundSwitches::musicIsOn() const { return IsOn(world(), kMusicKey); }
 bool SoundSwitches::soundIsOn() const { return IsOn(world(), kSoundKey); }
 
+bool SoundSwitches::SoundOn(World& world) { return IsOn(world, kSoundKey); }
+
+void SoundSwitches::Buzz(World& world, const std::vector<int>& pattern) {
+  if (SoundOn(world)) world.application().Vibrate(pattern);
+}
+
 void SoundSwitches::Awake() { Apply(); }
 void SoundSwitches::OnEnable() { Apply(); }
 
