@@ -304,6 +304,43 @@ TEST(PuzzleScene, ATurningTileKeepsItsFullColour) {
         << Rgb(during.At(x + dx, y + dy)) << " turning";
 }
 
+// A tile picture solved before its rewards are in (a web page's rewards
+// package still on its way): the finish sound and confetti over the screen
+// meanwhile, no error line, and the reward once the files are there, on a
+// sideways and an upright screen.
+TEST(PuzzleScene, ATilePictureSolvedBeforeItsRewardIsInCelebratesThenShowsIt) {
+  const std::string tiles = "Canvas/SquarePuzzle/Tiles/Tile";
+  for (const std::string window : {"1280x720", "720x1280"}) {
+    std::string script =
+        "coming videos audios videos_voices_es videos_voices_en\n"
+        "frames 2\ntap Canvas/Menu/ButtonTiles\nwait 0.5\n";
+    for (int k = 0; k < 9; ++k)
+      script +=
+          "set " + tiles + std::to_string(k) + " Transform.localEulerAngles [0, 0, " + (k == 4 ? "90" : "0") + "]\n";
+    const std::string waiting = ScreenshotsDir() + "/reward_waiting_" + window + ".png";
+    const std::string shown = ScreenshotsDir() + "/reward_arrived_" + window + ".png";
+    script += "frames 2\ntap " + tiles +
+              "4\nwait 0.32\n"
+              "wait 1.5\n"
+              "expect Canvas/SquarePuzzle/Video GameObject.activeSelf == false\n"
+              "expect Canvas/SquarePuzzle/Confetti Confetti.raining == true\n"
+              "expect Canvas/SquarePuzzle/Confetti Confetti.piecesFalling > 40\n"
+              "screenshot " +
+              waiting +
+              "\n"
+              "arrived\nwait 0.6\n"
+              "expect Canvas/SquarePuzzle/Video GameObject.activeSelf == true\n"
+              "expect Canvas/SquarePuzzle VideoPlayer.isPlaying == true\n"
+              "expect Canvas/SquarePuzzle/Confetti Confetti.raining == false\n"
+              "wait 0.5\nscreenshot " +
+              shown + "\n";
+    const GameRun run = RunScript(script, {"--seed", kSeed, "--window", window});
+    EXPECT_EQ(run.exitCode, 0) << window << "\n" << run.out << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << window << "\n" << run.err;
+    EXPECT_TRUE(std::filesystem::exists(waiting));
+  }
+}
+
 // The nine tiles of a solved picture meet edge to edge at every screen
 // shape, standing still and while the solved screen bounces: with the sky
 // behind the board taken away, no pixel inside it shows the black that the

@@ -23,7 +23,8 @@ struct PictureMedia {
   std::shared_ptr<AudioClip> sound;
   std::shared_ptr<AudioClip> voice;
   // Which of the three besides the picture have been asked for (an absent
-  // one stays null, and is not asked for twice).
+  // one stays null, and is not asked for twice; one whose file is still on
+  // its way is asked for again once it is there).
   bool videoLoaded = false, soundLoaded = false, voiceLoaded = false;
   bool pictureLoaded = false;  // the picture has been asked for (null: it cannot be loaded)
   bool boardPrepared = false;  // the puzzle has cut what it needs from the picture
@@ -35,11 +36,13 @@ struct PictureMedia {
     return "videos_voices_" + language + "/" + std::to_string(n);
   }
 
-  // Loads the next medium not yet loaded, in the order video, sound, voice;
-  // false when all three are done. Lets a picture be prepared one medium a
-  // frame.
+  // Loads the next medium not yet loaded, in the order video, sound, voice,
+  // passing over those whose files are still on their way; false when none
+  // is left to load now. Lets a picture be prepared one medium a frame.
   bool LoadOneMore(World& world);
   bool RestLoaded() const { return videoLoaded && soundLoaded && voiceLoaded; }
+  // Whether one of the three not yet loaded has its file still on its way.
+  bool RestComing(World& world) const;
   void LoadRest(World& world) {
     while (LoadOneMore(world)) {
     }

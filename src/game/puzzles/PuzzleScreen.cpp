@@ -106,6 +106,7 @@ void PuzzleScreen::OnDisable() {
 void PuzzleScreen::Update() {
   help_.Update();
   if (current_.number == 0) return;
+  reward_.Update();
   // One load a frame: the reward's media first, then the next picture's.
   if (reward_.LoadOneMore()) return;
   if (prepareAhead) PrepareNext();

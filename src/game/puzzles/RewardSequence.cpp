@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/puzzles/PictureMedia.h"
 #include "game/puzzles/PuzzleScreen.h"
 #include "game/sound/SoundManager.h"
@@ -21,6 +22,9 @@ void RewardSequence::TakeDown() {
 
 void RewardSequence::Silence() {
   screen_.CancelInvoke("ShowVideo");
+  waiting_ = Waiting::Nothing;
+  showDue_ = false;
+  EndCelebration();
   StopSounds();
 }
 
@@ -44,11 +48,20 @@ bool RewardSequence::LoadOneMore() {
 
 void RewardSequence::Take() {
   playing_.LoadRest(screen_.world());
-  pending_ = false;
+  pending_ = !playing_.RestLoaded();
   screen_.audioVideo = playing_.sound;
   screen_.voiceVideo = playing_.voice;
   if (VideoPlayer* player = screen_.videoPlayer.get()) player->clip = playing_.video;
   else screen_.world().log().Errorf("{}: no video player is set; the reward shows no video", screen_.Who());
+}
+
+void RewardSequence::StartVideo() {
+  // Started now, so that its first picture is ready, but held there until
+  // its surface shows: the child sees the video from its start.
+  if (VideoPlayer* player = screen_.videoPlayer.get()) {
+    player->Play();
+    player->Hold(true);
+  }
 }
 
 void RewardSequence::Begin() {
@@ -58,22 +71,79 @@ void RewardSequence::Begin() {
   if (pending_) Take();  // solved within a few frames of its set-up
   screen_.Play(screen_.audioFinish.get());
   SoundSwitches::Buzz(screen_.world(), kSolvedBuzz);
-  // Started now, so that its first picture is ready, but held there until
-  // its surface shows: the child sees the video from its start.
-  if (VideoPlayer* player = screen_.videoPlayer.get()) {
-    player->Play();
-    player->Hold(true);
+  showDue_ = false;
+  if (playing_.RestComing(screen_.world())) {
+    // Nothing to show yet: the child is cheered meanwhile.
+    waiting_ = Waiting::Media;
+    if (Confetti* confetti = Celebration()) confetti->Rain();
+  } else {
+    waiting_ = Waiting::Nothing;
+    StartVideo();
   }
   screen_.Invoke("ShowVideo", 1.0f);
   screen_.onSolved.Invoke();
 }
 
+void RewardSequence::Update() {
+  switch (waiting_) {
+    case Waiting::Nothing: return;
+    case Waiting::Media:
+      if (playing_.RestComing(screen_.world())) return;
+      Take();
+      if (Confetti* confetti = confetti_.get()) confetti->StopRaining();
+      StartVideo();
+      waiting_ = showDue_ ? Waiting::FirstPicture : Waiting::Nothing;
+      showBy_ = screen_.world().time().time() + kFirstPictureSeconds;
+      return;
+    case Waiting::FirstPicture:
+      // Shown before its first picture is drawn, the surface would show an
+      // empty frame; a video that is slow to open is not waited for long.
+      if (VideoPlayer* player = screen_.videoPlayer.get();
+          player && player->isPlaying() && player->frame() < 0 && screen_.world().time().time() < showBy_)
+        return;
+      waiting_ = Waiting::Nothing;
+      showDue_ = false;
+      ShowNow();
+      return;
+  }
+}
+
 void RewardSequence::Show() {
+  if (waiting_ != Waiting::Nothing) {
+    showDue_ = true;  // shown once its media are in
+    return;
+  }
+  ShowNow();
+}
+
+void RewardSequence::ShowNow() {
   if (GameObject* surface = screen_.rawImageVideo.get()) surface->SetActive(true);
   if (VideoPlayer* player = screen_.videoPlayer.get()) player->Hold(false);
   screen_.Play(screen_.audioVideo);
   screen_.PlayVoice(screen_.voiceVideo);
   screen_.onRewardShown.Invoke();
+}
+
+Confetti* RewardSequence::Celebration() {
+  if (Confetti* confetti = confetti_.get()) {
+    confetti->gameObject().SetAsLastSibling();  // over whatever the screen has shown since
+    return confetti;
+  }
+  // Over the whole screen, above everything on it, taking no touch: made
+  // here rather than in the scene, as only a reward still on its way needs it.
+  GameObject* object =
+      screen_.world().CreateGameObject("Confetti", &screen_.gameObject(), &RectTransform::StaticType());
+  if (auto* rect = dynamic_cast<RectTransform*>(&object->transform())) {
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+  }
+  confetti_ = object->AddComponent<Confetti>();
+  return confetti_.get();
+}
+
+void RewardSequence::EndCelebration() {
+  if (Confetti* confetti = confetti_.get()) confetti->Clear();
 }
 
 void RewardSequence::StopSounds() {
