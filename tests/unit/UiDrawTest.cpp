@@ -272,6 +272,43 @@ TEST_F(UiDrawTest, QuarterTurnsShowEachQuarterWhereTheTurnTakesIt) {
   }
 }
 
+// Turned by exactly 45 degrees, a picture's corners and centre line up in
+// pairs with the screen's axes, which the software renderer can take for an
+// upright rectangle: each quarter still shows where the turn takes it, and
+// nothing is drawn beyond the picture.
+TEST_F(UiDrawTest, PicturesTurnedByHalfAQuarterShowThemselvesAndNothingElse) {
+  auto quarters = std::make_shared<Texture>(40, 40);  // as above: red, green / blue, white
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      quarters->SetPixel(x, y, y >= 20 ? (x < 20 ? 0xFF0000FFu : 0xFF00FF00u) : (x < 20 ? 0xFFFF0000u : 0xFFFFFFFFu));
+  quarters->Apply();
+  SDL_Texture* tex = quarters->GetSdlTexture(renderer);
+  PrepareTexture(tex);
+  const float s = std::sqrt(0.5f);
+  for (const int eighths : {1, 3, 5, 7}) {
+    // Clockwise on screen: the top-left quarter's middle comes to -135 + 45 * eighths degrees.
+    const float c = eighths == 1 || eighths == 7 ? s : -s, n = eighths <= 3 ? s : -s;
+    const auto turn = [&](glm::vec2 p) { return glm::vec2(80, 45) + glm::vec2(p.x * c - p.y * n, p.x * n + p.y * c); };
+    const glm::vec2 corners[4] = {turn({-20, 20}), turn({-20, -20}), turn({20, -20}), turn({20, 20})};
+    KeptLook cache;
+    for (int way = 0; way < 2; ++way) {
+      SCOPED_TRACE(std::to_string(eighths) + (way ? " eighths of a turn, through the cache" : " eighths of a turn"));
+      for (int frame = 0; frame < (way ? 3 : 1); ++frame) {
+        Clear();
+        if (way) cache.DrawQuad(renderer, tex, quarters->contentStamp(), corners, 0, 0, 1, 1, {255, 255, 255, 255});
+        else DrawQuad(renderer, tex, corners, 0, 0, 1, 1, {255, 255, 255, 255});
+      }
+      const uint32_t kQuarter[2][2] = {{0xFF0000u, 0x00FF00u}, {0x0000FFu, 0xFFFFFFu}};
+      for (const auto& [qx, qy] : {std::pair{-10, -10}, {10, -10}, {-10, 10}, {10, 10}}) {
+        const glm::vec2 at = turn({float(qx), float(qy)});
+        EXPECT_EQ(Pixel(int(at.x), int(at.y)), kQuarter[qy > 0][qx > 0]) << "the quarter at " << qx << "," << qy;
+      }
+      for (const auto& [bx, by] : {std::pair{-24, -24}, {23, -24}, {-24, 23}, {23, 23}})
+        EXPECT_EQ(Pixel(80 + bx, 45 + by), 0u) << "beyond the picture at " << bx << "," << by;
+    }
+  }
+}
+
 // A turned picture drawn through the cache looks as it does drawn straight:
 // the first frame straight, the second kept, the third a copy of the kept
 // look; one that only slides or grows a little is copied, not kept again, and

@@ -59,7 +59,7 @@ bool KeptLook::Key::MatchesScaled(const Key& o, float& scale) const {
 
 void KeptLook::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
-KeptLook::KeptLook() : quad_(5), quadIndices_(std::begin(kQuadIndices), std::end(kQuadIndices)) {}
+KeptLook::KeptLook() : quad_(kQuadVertices), quadIndices_(std::begin(kQuadIndices), std::end(kQuadIndices)) {}
 KeptLook::~KeptLook() = default;
 
 void KeptLook::Clear() {
@@ -113,9 +113,9 @@ void KeptLook::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t c
   }
   for (const glm::vec2& p : c)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-  SDL_Vertex v[5];
+  SDL_Vertex v[kQuadVertices];
   QuadAroundCentre(c, u0, vTop, u1, vBottom, color, v);
-  quad_.assign(v, v + 5);
+  quad_.assign(v, v + kQuadVertices);
   if (!Draw(renderer, texture, content, quad_, quadIndices_))
     picturn::DrawQuad(renderer, texture, c, u0, vTop, u1, vBottom, color);
 }

@@ -87,7 +87,8 @@ int PiecesPerSide(double area, int textureSide) {
 // A convex polygon as triangles round its centre. Not as a fan from one
 // corner: the software renderer takes two triangles that make an upright
 // rectangle for a plain copy, and a picture turned by a quarter turn comes
-// out mirrored that way.
+// out mirrored that way. The centre is there twice, taken in turns, so that
+// no two triangles in a row share two corners (see kQuadIndices).
 void FanFromCentre(const Polygon& poly, SDL_Color color, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
   const int n = int(poly.size());
   const int base = int(vertices.size());
@@ -96,8 +97,9 @@ void FanFromCentre(const Polygon& poly, SDL_Color color, std::vector<SDL_Vertex>
     mid.x += c.x / n, mid.y += c.y / n, mid.u += c.u / n, mid.v += c.v / n;
     vertices.push_back({{float(c.x), float(c.y)}, color, {float(c.u), float(c.v)}});
   }
-  vertices.push_back({{float(mid.x), float(mid.y)}, color, {float(mid.u), float(mid.v)}});
-  for (int i = 0; i < n; ++i) indices.insert(indices.end(), {base + n, base + i, base + (i + 1) % n});
+  const SDL_Vertex centre{{float(mid.x), float(mid.y)}, color, {float(mid.u), float(mid.v)}};
+  vertices.insert(vertices.end(), {centre, centre});
+  for (int i = 0; i < n; ++i) indices.insert(indices.end(), {base + n + i % 2, base + i, base + (i + 1) % n});
 }
 
 // Gathers convex pieces, cut to the output and small enough for the software
@@ -259,7 +261,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
   // pieces small enough for the software renderer.
   for (const glm::vec2& p : c)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-  SDL_Vertex v[5];
+  SDL_Vertex v[kQuadVertices];
   QuadAroundCentre(c, u0, vTop, u1, vBottom, color, v);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -267,7 +269,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
     const double area =
         std::fabs(double(c[1].x - c[0].x) * (c[3].y - c[0].y) - double(c[1].y - c[0].y) * (c[3].x - c[0].x));
     if (PiecesPerSide(area, TextureSide(texture)) == 1) {
-      SDL_RenderGeometry(renderer, texture, v, 5, kQuadIndices, 12);
+      SDL_RenderGeometry(renderer, texture, v, kQuadVertices, kQuadIndices, 12);
       return;
     }
   }

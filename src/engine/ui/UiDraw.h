@@ -73,16 +73,25 @@ inline void CopyFound(SDL_Renderer* renderer, SDL_Texture* texture, const Uprigh
 
 // A quad as four triangles round its centre, not as a fan from one corner (a
 // picture turned by a quarter turn would come out mirrored): corners
-// bottom-left, top-left, top-right, bottom-right, then the centre.
-inline constexpr int kQuadIndices[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+// bottom-left, top-left, top-right, bottom-right, then the centre twice.
+//
+// The software renderer takes two triangles in a row that share two corners
+// and whose corners line up with the screen's axes for an upright rectangle,
+// judged by their positions alone, and copies the texture's rectangle between
+// two of their texture points instead: a picture turned by exactly 45 degrees
+// then showed a white square. Neighbouring triangles take turns with the two
+// copies of the centre, so no two in a row share more than one corner.
+inline constexpr int kQuadVertices = 6;
+inline constexpr int kQuadIndices[12] = {4, 0, 1, 5, 1, 2, 4, 2, 3, 5, 3, 0};
 inline void QuadAroundCentre(const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color,
-                             SDL_Vertex (&v)[5]) {
+                             SDL_Vertex (&v)[kQuadVertices]) {
   v[0] = {{c[0].x, c[0].y}, color, {u0, vBottom}};
   v[1] = {{c[1].x, c[1].y}, color, {u0, vTop}};
   v[2] = {{c[2].x, c[2].y}, color, {u1, vTop}};
   v[3] = {{c[3].x, c[3].y}, color, {u1, vBottom}};
   const glm::vec2 mid = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
   v[4] = {{mid.x, mid.y}, color, {(u0 + u1) * 0.5f, (vTop + vBottom) * 0.5f}};
+  v[5] = v[4];
 }
 
 // Every coordinate of the vertex a number.
