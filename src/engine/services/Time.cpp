@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace picturn {
 namespace {
@@ -9,6 +10,16 @@ uint64_t SteadyMs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());
+}
+
+// The frame's time in whole ticks, as seconds: the nearest to the clock's
+// lag and this frame's time, so that the lag left stays under half a tick.
+float InWholeTicks(double seconds, double& lagTicks) {
+  lagTicks += seconds / Time::kTickSeconds;
+  if (!std::isfinite(lagTicks)) lagTicks = 0;  // a time scale too large to count
+  const double ticks = std::floor(lagTicks + 0.5);
+  lagTicks -= ticks;
+  return static_cast<float>(ticks * Time::kTickSeconds);
 }
 }  // namespace
 
@@ -26,6 +37,8 @@ void Time::BeginFrame(double realSeconds) {
   deltaTime_ = static_cast<float>(real * timeScale_);
   unscaledTime_ += real;
   time_ += real * timeScale_;
+  tickedUnscaledDeltaTime_ = InWholeTicks(real, unscaledLagTicks_);
+  tickedDeltaTime_ = InWholeTicks(real * timeScale_, lagTicks_);
   ++frameCount_;
 }
 
