@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ class TweenEngineTest : public ::testing::Test {
     Step(dt);  // tweens started from here on start between frames, as delayed calls do
   }
 
-  void Step(float seconds) {
+  void Step(double seconds) {
     world.BeginFrame(seconds);
     world.RunStartAndUpdate();
     tweens.Update();
@@ -177,6 +178,87 @@ TEST_F(TweenEngineTest, LoopCarriesLeftoverTimeIntoTheNextRun) {
   EXPECT_EQ(Probe(g).Sequence(),
             (std::vector<std::string>{"start", "update", "update", "complete", "start", "update"}));
   EXPECT_EQ(Probe(g).Floats(), (std::vector<float>{0.625f, 1, 0.875f}));
+}
+
+// Frames of 1/60 s and of 1/30 s, as the game's clock gives them: each run
+// ends, on its exact end value and with its completion, on the very frame by
+// which its duration has elapsed, not one later, wherever in the clock's count
+// it was started. The last three are whole frames of the scenes' own lengths.
+TEST_F(TweenEngineTest, ARunEndsOnTheFrameItsDurationHasElapsed) {
+  const float durations[] = {0.25f, 0.5f, 1, 2, 10, 60, 0.3f, 0.9f, 1.7f};
+  for (const double frame : {1.0 / 60, 1.0 / 30}) {
+    for (const int lead : {0, 1, 7}) {
+      for (int k = 0; k < lead; ++k) Step(frame);
+      std::vector<GameObject*> runs;
+      for (const float d : durations) {
+        runs.push_back(Object("Run"));
+        Float(runs.back(), 0, 1, d, 0);
+      }
+      const int64_t begun = world.time().frameCount();
+      for (int k = 0; k <= 3600; ++k) Step(frame);
+      for (size_t r = 0; r < runs.size(); ++r) {
+        const auto due = static_cast<int64_t>(std::lround(durations[r] / frame));
+        const std::string label = std::to_string(durations[r]) + " s, frames of " + std::to_string(frame) +
+                                  " s, after " + std::to_string(lead) + " frames";
+        const std::vector<TweenProbe::Call>& c = Probe(runs[r]).calls;
+        ASSERT_EQ(Probe(runs[r]).Count("complete"), 1) << label;
+        ASSERT_GE(c.size(), 3u) << label;
+        EXPECT_EQ(c.back().what, "complete") << label;
+        EXPECT_EQ(c.back().frame - begun, due) << label;
+        const TweenProbe::Call& last = c[c.size() - 2];
+        const TweenProbe::Call& before = c[c.size() - 3];
+        EXPECT_EQ(last.frame - begun, due) << label;
+        EXPECT_EQ(last.value.asFloat(), 1.0f) << label;
+        EXPECT_EQ(before.frame - begun, due - 1) << label;
+        EXPECT_LT(before.value.asFloat(), 1.0f) << label;
+      }
+    }
+  }
+}
+
+// Ten minutes of frames of 1/60 s: a looping tween's runs keep their length,
+// so it completes every period on the dot and, after whole periods, its value
+// stands where it stood in the first.
+TEST_F(TweenEngineTest, LoopsKeepTheirPeriodOverTenMinutes) {
+  struct Case {
+    const char* loop;
+    float time, delay;
+    int runFrames;  // a run and the delay before it
+  };
+  const Case cases[] = {{"loop", 1, 0, 60},
+                        {"loop", 0.3f, 0, 18},
+                        {"loop", 0.6f, 0.4f, 60},
+                        {"pingPong", 0.5f, 0.25f, 45},
+                        {"pingPong", 0.9f, 0, 54}};
+  const double frame = 1.0 / 60;
+  for (int k = 0; k < 7; ++k) Step(frame);  // somewhere into the clock's count
+  std::vector<GameObject*> loops;
+  for (const Case& c : cases) {
+    loops.push_back(Object("Loop"));
+    Float(loops.back(), 0, 1, c.time, c.delay, c.loop);
+  }
+  const int64_t begun = world.time().frameCount();
+  constexpr int kFrames = 10 * 60 * 60;
+  for (int k = 0; k < kFrames; ++k) Step(frame);
+  for (size_t i = 0; i < loops.size(); ++i) {
+    const Case& c = cases[i];
+    const std::string label = std::string(c.loop) + " of " + std::to_string(c.time) + " s";
+    std::vector<int64_t> completes, expected;
+    std::vector<float> first, last;  // the values of the first and of the last whole period
+    const int period = std::string(c.loop) == "pingPong" ? 2 * c.runFrames : c.runFrames;
+    const int64_t lastStart = kFrames / period * period - period;
+    for (const TweenProbe::Call& call : Probe(loops[i]).calls) {
+      const int64_t f = call.frame - begun;
+      if (call.what == "complete") completes.push_back(f);
+      if (call.what != "update") continue;
+      if (f <= period) first.push_back(call.value.asFloat());
+      if (f > lastStart && f <= lastStart + period) last.push_back(call.value.asFloat());
+    }
+    for (int64_t f = c.runFrames; f <= kFrames; f += c.runFrames) expected.push_back(f);
+    EXPECT_EQ(completes, expected) << label;
+    ASSERT_EQ(first.size(), last.size()) << label;
+    for (size_t k = 0; k < first.size(); ++k) EXPECT_NEAR(last[k], first[k], 1e-4f) << label << ", value " << k;
+  }
 }
 
 TEST_F(TweenEngineTest, RealTimeTweensRunWhileTheTimeScaleIsZero) {

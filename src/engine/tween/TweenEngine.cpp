@@ -98,6 +98,7 @@ bool TweenEngine::ReadCommon(GameObject& object, const TweenArgs& args, const ch
   cold.delay = std::max(0.0f, number("delay", 0.0f));
   hot.duration = std::max(0.0f, number("time", 1.0f));
   hot.invDuration = hot.duration > 0 ? 1.0f / hot.duration : 0.0f;
+  cold.duration = hot.duration;
   cold.delayLeft = cold.delay;
   hot.ease = EaseCurve::OutExpo;
   if (const std::string* name = text("easetype")) {
@@ -161,8 +162,11 @@ void TweenEngine::Add(GameObject& object, const Setup& hot, Cold&& cold) {
   kind_.push_back(hot.kind);
   loop_.push_back(hot.loop);
   elapsed_.push_back(0);
-  duration_.push_back(hot.duration);
+  endsAt_.push_back(hot.duration - kSlack);
   invDuration_.push_back(hot.invDuration);
+  // Its time counts from where its clock stands now.
+  const Time& time = world_.time();
+  startLag_.push_back((hot.flags & kRealTime) ? time.unscaledTickLag() : time.tickLag());
   from_.push_back(hot.from[0]);
   delta_.push_back(hot.delta[0]);
   value_.push_back(0);
@@ -345,8 +349,9 @@ void TweenEngine::Compact() {
       kind_[w] = kind_[r];
       loop_[w] = loop_[r];
       elapsed_[w] = elapsed_[r];
-      duration_[w] = duration_[r];
+      endsAt_[w] = endsAt_[r];
       invDuration_[w] = invDuration_[r];
+      startLag_[w] = startLag_[r];
       from_[w] = from_[r];
       delta_[w] = delta_[r];
       value_[w] = value_[r];
@@ -369,8 +374,9 @@ void TweenEngine::Compact() {
   kind_.resize(w);
   loop_.resize(w);
   elapsed_.resize(w);
-  duration_.resize(w);
+  endsAt_.resize(w);
   invDuration_.resize(w);
+  startLag_.resize(w);
   from_.resize(w);
   delta_.resize(w);
   value_.resize(w);
@@ -480,8 +486,9 @@ void TweenEngine::SwapTweens(uint32_t a, uint32_t b) {
   std::swap(kind_[a], kind_[b]);
   std::swap(loop_[a], loop_[b]);
   std::swap(elapsed_[a], elapsed_[b]);
-  std::swap(duration_[a], duration_[b]);
+  std::swap(endsAt_[a], endsAt_[b]);
   std::swap(invDuration_[a], invDuration_[b]);
+  std::swap(startLag_[a], startLag_[b]);
   std::swap(from_[a], from_[b]);
   std::swap(delta_[a], delta_[b]);
   std::swap(value_[a], value_[b]);
@@ -490,15 +497,15 @@ void TweenEngine::SwapTweens(uint32_t a, uint32_t b) {
   std::swap(cold_[a], cold_[b]);
 }
 
-void TweenEngine::PlanAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
-                          const Kind* __restrict kind, const float* __restrict duration, const float* __restrict inv,
-                          const float* __restrict elapsed, float* __restrict progress, uint8_t* __restrict plan) {
+void TweenEngine::PlanAll(uint32_t n, Clocks clocks, const uint8_t* __restrict flags, const Kind* __restrict kind,
+                          const float* __restrict endsAt, const float* __restrict inv, const float* __restrict elapsed,
+                          const float* __restrict startLag, float* __restrict progress, uint8_t* __restrict plan) {
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t f = flags[i];
-    const float after = elapsed[i] + ((f & kRealTime) ? real : scaled);
+    const float onClock = OnClock(elapsed[i], startLag[i], (f & kRealTime) ? clocks.realStep : clocks.scaledStep);
     const bool runsOn =
-        (((f & (kDead | kPaused | kFresh | kWaiting)) | static_cast<uint32_t>(kind[i])) == 0) & (after < duration[i]);
-    progress[i] = after * inv[i];
+        (((f & (kDead | kPaused | kFresh | kWaiting)) | static_cast<uint32_t>(kind[i])) == 0) & (onClock < endsAt[i]);
+    progress[i] = std::max(onClock, 0.0f) * inv[i];  // a run begun early shows its start until it is under way
     plan[i] = runsOn ? static_cast<uint8_t>((f & kApplies) ? kDeliver : kQuiet) : static_cast<uint8_t>(kStep);
   }
 }
@@ -518,9 +525,9 @@ void TweenEngine::ValuesAll(uint32_t n, const float* __restrict from, const floa
   for (uint32_t i = 0; i < n; ++i) value[i] = from[i] + delta[i] * eased[i];
 }
 
-void TweenEngine::PlanFrame(uint32_t n, float scaled, float real) {
-  PlanAll(n, scaled, real, flags_.data(), kind_.data(), duration_.data(), invDuration_.data(), elapsed_.data(),
-          eased_.data(), plan_.data());
+void TweenEngine::PlanFrame(uint32_t n) {
+  PlanAll(n, clocks_, flags_.data(), kind_.data(), endsAt_.data(), invDuration_.data(), elapsed_.data(),
+          startLag_.data(), eased_.data(), plan_.data());
 }
 
 void TweenEngine::EaseRunning(uint32_t n) {
@@ -571,13 +578,17 @@ uint64_t TweenEngine::PlanBytes(uint32_t i, uint32_t n) const {
 }
 
 void TweenEngine::Update() {
-  const float scaled = world_.time().deltaTime();
-  const float real = world_.time().unscaledDeltaTime();
-  lastWalkFrame_ = world_.time().frameCount();
+  // Whole ticks: a tween's time is a sum of them, exact however many frames
+  // make it, and read on the clock through the lags.
+  const Time& time = world_.time();
+  const float scaled = time.tickedDeltaTime();
+  const float real = time.tickedUnscaledDeltaTime();
+  clocks_ = {time.tickLag(), time.unscaledTickLag(), scaled + time.tickLag(), real + time.unscaledTickLag()};
+  lastWalkFrame_ = time.frameCount();
   // Tweens started by callbacks during the walk wait for the next frame.
   const auto n = static_cast<uint32_t>(size());
   if (regroup_) Regroup();
-  PlanFrame(n, scaled, real);
+  PlanFrame(n);
   // What the walk will step, a run's end mostly, needs the tween's far
   // memory: asked for now, it arrives while the curves are worked out.
   static_assert(kQuiet == 0 && kDeliver == 1 && kStep == 2);
@@ -647,17 +658,24 @@ void TweenEngine::Step(uint32_t i, float scaled, float real) {
     return;
   }
   const float dt = (f & kRealTime) ? real : scaled;
+  float onClock, leftover;  // the run's time past its duration, should it end
   if (f & kWaiting) {
     float& left = cold_[i].delayLeft;
     left -= dt;
-    if (left > 0) return;
+    if (left - LagSinceStart(i) > kSlack) return;
     BeginRun(i, -left);
     if (flags_[i] & (kDead | kWaiting)) return;
+    onClock = elapsed_[i] + LagSinceStart(i);
+    leftover = elapsed_[i] - cold_[i].duration;
   } else {
+    // As the plan works it out, to the bit.
+    onClock = OnClock(elapsed_[i], startLag_[i], (f & kRealTime) ? clocks_.realStep : clocks_.scaledStep);
+    // Exact, even where the sum just passed a power of two and lost a bit.
+    leftover = (elapsed_[i] - cold_[i].duration) + dt;
     elapsed_[i] += dt;
   }
-  if (elapsed_[i] >= duration_[i]) return EndRun(i);
-  const float progress = elapsed_[i] * invDuration_[i];
+  if (onClock >= endsAt_[i]) return EndRun(i, leftover);
+  const float progress = std::max(onClock, 0.0f) * invDuration_[i];
   const float e = EaseOne(ease_[i], progress);
   value_[i] = from_[i] + delta_[i] * e;
   if (cold_[i].valueKind != ValueKind::Float) {
@@ -687,7 +705,7 @@ void TweenEngine::DeliverValue(uint32_t i) {
       return op.call(*c, CurrentValue(i, v));
     }
   }
-  Apply(i, elapsed_[i] * invDuration_[i]);
+  Apply(i, Progress(i));
 }
 
 void TweenEngine::BeginRun(uint32_t i, float carry) {
@@ -774,12 +792,11 @@ void TweenEngine::Apply(uint32_t i, float progress) {
   else t.SetLocalScale(Vec3(value));
 }
 
-void TweenEngine::EndRun(uint32_t i) {
+void TweenEngine::EndRun(uint32_t i, float leftover) {
   auto* object = static_cast<GameObject*>(world_.Lookup(cold_[i].target));
   if (!object) return Kill(i);
   {
     Cold& c = cold_[i];
-    const float leftover = elapsed_[i] - duration_[i];
     c.delayLeft = c.delay - leftover;  // kept for the next run, if any
     switch (kind_[i]) {
       case Kind::Value: {
@@ -809,7 +826,7 @@ void TweenEngine::EndRun(uint32_t i) {
   // counts towards it.
   flags_[i] |= kWaiting;
   elapsed_[i] = 0;
-  if (cold_[i].delayLeft <= 0) BeginRun(i, -cold_[i].delayLeft);
+  if (cold_[i].delayLeft - LagSinceStart(i) <= kSlack) BeginRun(i, -cold_[i].delayLeft);
 }
 
 void TweenEngine::Deliver(uint32_t i, uint32_t first, uint32_t count, const Value& argument) {

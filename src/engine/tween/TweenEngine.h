@@ -6,6 +6,17 @@
 // the order they were started; ahead of the walk, whole-pool passes ease each
 // curve's run of running tweens and work out their values, and after it one
 // moves their time on. A frame allocates nothing.
+//
+// Time: a tween counts its time as a sum of the frames' times in whole ticks
+// (Time), exact however many frames make it (up to 256 s), and reads it as
+// the clock's own time, that sum plus the change in the clock's lag since the
+// tween began; a run or a delay is over once no more than kSlack of it is
+// left. So a run ends, on its exact end value, on the very frame by which its
+// length has elapsed, not a frame later for want of a last rounding; and a
+// looping tween's next run counts from the exact end of the last, so its runs
+// keep their frames however long it loops (a length that is a float's
+// rounding of a whole number of frames keeps them for an hour at the least).
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +26,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/services/Time.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenArgs.h"
 
@@ -66,6 +78,9 @@ class TweenEngine final : public WorldService {
     kOneReceiver = 128,  // one update receiver, on the tweened object: the walk calls it itself
   };
   static constexpr uint32_t kNone = UINT32_MAX;
+  // A quarter of a millisecond, a sixty-eighth of a frame at 60 Hz: more than
+  // the rounding of a length to a float adds up to over an hour of runs.
+  static constexpr float kSlack = 1.0f / 4096;
 
   struct Receiver {
     ObjectId component;
@@ -88,8 +103,9 @@ class TweenEngine final : public WorldService {
   // start of the next read comes first, in the first cache line.
   struct alignas(64) Cold {
     ObjectId target;
-    float delayLeft = 0;
+    float delayLeft = 0;  // of the delay before the next run; below zero, how far into that run it begins
     float delay = 0;
+    float duration = 0;
     float start[4] = {};
     float end[4] = {};
     ValueKind valueKind = ValueKind::Float;
@@ -148,14 +164,20 @@ class TweenEngine final : public WorldService {
   void Regroup();
   void MoveTweens();
   void SwapTweens(uint32_t a, uint32_t b);
-  void PlanFrame(uint32_t n, float scaled, float real);
+  void PlanFrame(uint32_t n);
   void EaseRunning(uint32_t n);
   void ValuesOfRunning(uint32_t n);
   // Their loops, over plain arrays that do not overlap and without branches,
   // so that the compiler runs them several tweens at a time.
-  static void PlanAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
-                      const Kind* __restrict kind, const float* __restrict duration, const float* __restrict inv,
-                      const float* __restrict elapsed, float* __restrict progress, uint8_t* __restrict plan);
+  struct Clocks {
+    float scaledLag, realLag;    // the clocks' lags (Time)
+    float scaledStep, realStep;  // the frame's ticked time plus the clock's lag
+  };
+  // A tween's time on the clock after this frame, from its ticked time before it.
+  static float OnClock(float elapsed, float startLag, float step) { return (elapsed - startLag) + step; }
+  static void PlanAll(uint32_t n, Clocks clocks, const uint8_t* __restrict flags, const Kind* __restrict kind,
+                      const float* __restrict endsAt, const float* __restrict inv, const float* __restrict elapsed,
+                      const float* __restrict startLag, float* __restrict progress, uint8_t* __restrict plan);
   static void AdvanceAll(uint32_t n, float scaled, float real, const uint8_t* __restrict flags,
                          const uint8_t* __restrict plan, float* __restrict elapsed);
   static void ValuesAll(uint32_t n, const float* __restrict from, const float* __restrict delta,
@@ -174,11 +196,18 @@ class TweenEngine final : public WorldService {
 
   // The rare steps of the walk, out of its way.
   void BeginRun(uint32_t i, float carry);
-  void EndRun(uint32_t i);
+  // leftover: the run's time past its duration, below zero when it ended within kSlack.
+  void EndRun(uint32_t i, float leftover);
   void Apply(uint32_t i, float progress);
   void Deliver(uint32_t i, uint32_t first, uint32_t count, const Value& argument);
   Value CurrentValue(uint32_t i, const float* v) const;
   bool TargetAlive(uint32_t i) const { return world_.Lookup(cold_[i].target) != nullptr; }
+  // What the clock's own time adds to the tween's sum of ticked times.
+  float LagSinceStart(uint32_t i) const {
+    return ((flags_[i] & kRealTime) ? clocks_.realLag : clocks_.scaledLag) - startLag_[i];
+  }
+  // How far the run is, from 0 on: a run begun a little early shows its start.
+  float Progress(uint32_t i) const { return std::max(elapsed_[i] + LagSinceStart(i), 0.0f) * invDuration_[i]; }
 
   World& world_;
   // The pool, one column per field, grouped by curve and in the order the
@@ -188,7 +217,13 @@ class TweenEngine final : public WorldService {
   std::vector<EaseCurve> ease_;
   std::vector<Kind> kind_;
   std::vector<Loop> loop_;
-  std::vector<float> elapsed_, duration_, invDuration_;
+  // elapsed_ is a run's time as a sum of ticked frame times, below zero (by
+  // no more than kSlack and a tick) only when the run began that little
+  // before the frame that started it; on the clock it is that and
+  // LagSinceStart. The run is over once its time on the clock reaches
+  // endsAt_, its duration less kSlack. startLag_ is the lag of the tween's
+  // clock when its time began to count.
+  std::vector<float> elapsed_, endsAt_, invDuration_, startLag_;
   std::vector<float> from_, delta_, value_;  // the first number of each
   std::vector<Wide> wide_;
   std::vector<Delivery> delivery_;
@@ -209,6 +244,7 @@ class TweenEngine final : public WorldService {
   uint32_t curvesUsed_ = 0;  // a bit per curve
   bool regroup_ = true;      // the pool has changed since the groups were made
 
+  Clocks clocks_ = {};  // this frame's
   // The walk, by rank: tweens ranked after the cursor have not been walked this frame.
   bool walking_ = false;
   uint32_t cursor_ = 0, walkEnd_ = 0;
