@@ -17,8 +17,9 @@ namespace picturn {
 namespace {
 // Phones' browsers buzz through the page; others have no vibrate, and one
 // may refuse it (before the first touch, or by the user's choice).
+// clang-format off
 EM_JS(void, BrowserVibrate, (const int* pattern, int count), {
-  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return;
+  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return;
   const ms = [];
   for (let i = 0; i < count; i++) ms.push(HEAP32[(pattern >> 2) + i]);
   try {
@@ -26,6 +27,7 @@ EM_JS(void, BrowserVibrate, (const int* pattern, int count), {
   } catch (e) {
   }
 });
+// clang-format on
 }  // namespace
 #endif
 
