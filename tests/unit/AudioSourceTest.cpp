@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include <SDL_mixer.h>
 
@@ -118,6 +119,57 @@ TEST_F(AudioSourceTest, EachSourceHasItsOwnChannel) {
   for (AudioSource* s : sources) s->Play();
   sources[3]->Stop();
   for (int i = 0; i < 12; ++i) EXPECT_EQ(sources[i]->isPlaying(), i != 3) << i;
+}
+
+// A clip still on its way (a web page's sounds arrive after the first
+// frame) stands in silent: a source told to play it plays it once its file
+// has come, one stopped meanwhile stays quiet, and everyone holds the one clip.
+TEST_F(AudioSourceTest, AClipOnItsWayPlaysOnceItsFileComesUnlessStoppedMeanwhile) {
+  Resources& resources = (*w)->resources();
+  resources.ExpectFile(dir / "sfx/late.wav");
+  EXPECT_TRUE(resources.Check(AudioClip::Kind(), "sfx/late")) << "a sound on its way reads as there";
+  AudioSource* told = NewSource("sfx/late");
+  AudioSource* stopped = NewSource("sfx/late");
+  ASSERT_NE(told->clip, nullptr);
+  EXPECT_EQ(told->clip, stopped->clip);
+  EXPECT_TRUE(told->clip->onItsWay());
+  told->Play();
+  stopped->Play();
+  stopped->Stop();
+  w->Frames(3, 0.1);
+  EXPECT_FALSE(told->isPlaying()) << "nothing to sound yet";
+
+  test::WriteWav(dir / "sfx/late.wav", 0.5);
+  resources.FileArrived(dir / "sfx/late.wav");
+  EXPECT_FALSE(told->clip->onItsWay());
+  EXPECT_NEAR(told->clip->length(), 0.5, 0.002);
+  EXPECT_EQ(resources.Load<AudioClip>("sfx/late"), told->clip) << "filled in place";
+  w->Frames(1, 0.1);
+  EXPECT_TRUE(told->isPlaying());
+  EXPECT_FALSE(stopped->isPlaying());
+  w->Frames(5, 0.1);
+  EXPECT_FALSE(told->isPlaying()) << "played for the clip's length from its arrival";
+  EXPECT_TRUE(w->world().log().ErrorLines().empty()) << w->world().log().ErrorLines().front();
+}
+
+TEST_F(AudioSourceTest, AClipThatArrivesBrokenStaysSilentIsSaidOnceAndIsLookedForAgain) {
+  Resources& resources = (*w)->resources();
+  resources.ExpectFile(dir / "sfx/bad.wav");
+  AudioSource* s = NewSource("sfx/bad");
+  ASSERT_NE(s->clip, nullptr);
+  s->Play();
+  std::ofstream(dir / "sfx/bad.wav") << "not a sound";
+  resources.FileArrived(dir / "sfx/bad.wav");
+  w->Frames(2, 0.1);
+  EXPECT_FALSE(s->isPlaying());
+  ASSERT_EQ(w->world().log().ErrorLines().size(), 1u);
+  EXPECT_NE(w->world().log().ErrorLines()[0].find("sfx/bad"), std::string::npos);
+  // Not kept as the empty stand-in: a later load reads the file again.
+  test::WriteWav(dir / "sfx/bad.wav", 0.25);
+  const auto again = resources.Load<AudioClip>("sfx/bad");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, s->clip);
+  EXPECT_NEAR(again->length(), 0.25, 0.002);
 }
 
 TEST(AudioDevice, RealMixerPlaysWithoutASoundCard) {

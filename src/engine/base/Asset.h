@@ -18,6 +18,13 @@ struct AssetKind {
   std::string name;
   std::vector<std::string> extensions;
   std::function<std::shared_ptr<Asset>(World&, const std::filesystem::path& file, std::string& error)> load;
+  // For a kind that may be named before its file is there (a web page's
+  // content arriving after the first frame): an empty asset that stands in
+  // for it until the file comes, and the loaded asset's contents moved into
+  // the stand-in then, so that whoever holds it has it. An asset of a kind
+  // without them reads as absent until its file comes.
+  std::function<std::shared_ptr<Asset>()> standIn = {};
+  std::function<void(Asset& standIn, Asset& loaded)> fill = {};
 };
 
 class Asset {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include <SDL_mixer.h>
@@ -150,8 +151,24 @@ const AssetKind& AudioClip::Kind() {
           world.log().Warningf("audio clip {}: the file is cut short; it plays the {:.2f} s that are there",
                                file.string(), clip->length());
         return clip;
+      },
+      [] {
+        auto clip = std::make_shared<AudioClip>();
+        clip->onItsWay_ = true;
+        return clip;
+      },
+      [](Asset& standIn, Asset& loaded) {
+        static_cast<AudioClip&>(standIn).TakeFrom(static_cast<AudioClip&>(loaded));
       }};
   return kind;
+}
+
+void AudioClip::TakeFrom(AudioClip& loaded) {
+  session_ = std::move(loaded.session_);
+  chunk_ = std::exchange(loaded.chunk_, nullptr);
+  music_ = std::exchange(loaded.music_, nullptr);
+  length_ = loaded.length_;
+  onItsWay_ = false;
 }
 
 AudioClip::AudioClip(std::shared_ptr<MixerSession> session, Mix_Chunk* chunk, double length)

@@ -38,11 +38,19 @@ bool AudioSource::EnsureChannel() {
 
 void AudioSource::Play() {
   if (!EnsureChannel()) return;
+  waitingFor_.reset();
+  if (clip && clip->onItsWay()) {
+    // What played before stops, as for any new clip; this one plays once it is here.
+    device_->Stop(channel_);
+    waitingFor_ = clip;
+    return;
+  }
   appliedVolume_ = EffectiveVolume();
   device_->Play(channel_, clip, loop, appliedVolume_, voice);
 }
 
 void AudioSource::Stop() {
+  waitingFor_.reset();
   if (device_) device_->Stop(channel_);
 }
 
@@ -72,6 +80,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
+  if (waitingFor_ && waitingFor_ == clip && !clip->onItsWay()) Play();
   if (channel_ >= 0 && EffectiveVolume() != appliedVolume_) {
     appliedVolume_ = EffectiveVolume();
     device_->SetVolume(channel_, appliedVolume_);

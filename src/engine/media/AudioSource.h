@@ -11,6 +11,10 @@
 //
 // A source marked as a voice plays a spoken line: while a voice is heard,
 // every other sound ducks under it (the audio device keeps the rule).
+//
+// Told to play a clip whose file is still on its way, it plays it once the
+// file has come, unless stopped (or deactivated) before; meanwhile it is not
+// playing.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -63,6 +67,7 @@ class AudioSource : public Component {
   AudioDevice* device_ = nullptr;
   int channel_ = -1;
   float appliedVolume_ = -1.0f;
+  std::shared_ptr<AudioClip> waitingFor_;  // told to play it before its file came
 };
 
 }  // namespace picturn

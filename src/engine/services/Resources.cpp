@@ -77,14 +77,14 @@ std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view pa
 
 bool Resources::Check(const AssetKind& kind, std::string_view path) {
   if (cache_.count(std::make_pair(&kind, std::string(path)))) return true;
-  if (Coming(kind, path)) return false;
+  if (Coming(kind, path)) return bool(kind.standIn);
   return !Find(kind, path).empty();
 }
 
 std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view path) {
   const auto key = std::make_pair(&kind, std::string(path));
   if (const auto it = cache_.find(key); it != cache_.end()) return it->second;
-  if (Coming(kind, path)) return nullptr;  // asked again once it is there
+  if (Coming(kind, path)) return StandInFor(kind, path);  // else asked again once it is there
   const std::filesystem::path file = Find(kind, path);
   if (file.empty()) return nullptr;
   std::string error;
@@ -142,6 +142,41 @@ void Resources::ExpectFile(const std::filesystem::path& file) {
 
 void Resources::FileArrived(const std::filesystem::path& file) {
   if (const std::string rel = InFolder(file); !rel.empty()) coming_.erase(rel);
+  // Each stand-in whose file is in now gets its contents; one held by no one is dropped.
+  for (auto it = standIns_.begin(); it != standIns_.end();) {
+    const std::shared_ptr<Asset> standIn = it->asset.lock();
+    if (standIn && Coming(*it->kind, it->path)) {
+      ++it;
+      continue;
+    }
+    if (standIn) {
+      const AssetKind& kind = *it->kind;
+      const auto key = std::make_pair(&kind, it->path);
+      std::string error;
+      const std::filesystem::path found = Find(kind, it->path);
+      const std::shared_ptr<Asset> loaded = found.empty() ? nullptr : loader_(kind, found, error);
+      if (loaded) {
+        kind.fill(*standIn, *loaded);
+      } else {
+        // Left empty for whoever holds it; the next load tries the file again.
+        if (const auto c = cache_.find(key); c != cache_.end() && c->second == standIn) cache_.erase(c);
+        if (!found.empty())
+          Report(kind, it->path,
+                 fmt::format("asset \"{}\" ({}): {} does not load: {}", it->path, kind.name, found.string(),
+                             error.empty() ? "unknown reason" : error));
+      }
+    }
+    it = standIns_.erase(it);
+  }
+}
+
+std::shared_ptr<Asset> Resources::StandInFor(const AssetKind& kind, std::string_view path) {
+  if (!kind.standIn) return nullptr;
+  std::shared_ptr<Asset> asset = kind.standIn();
+  asset->SetPath(std::string(path));
+  cache_[std::make_pair(&kind, std::string(path))] = asset;
+  standIns_.push_back(StandIn{&kind, std::string(path), asset});
+  return asset;
 }
 
 bool Resources::Coming(const AssetKind& kind, std::string_view path) const {

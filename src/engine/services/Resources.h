@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Asset.h"
 #include "engine/base/AssetRef.h"
@@ -58,6 +59,10 @@ class Resources final : public AssetSource {
   // Files are named as the platform names them, with their extension,
   // absolute or from the working folder; those outside the resource folder
   // are not the resources' business and are passed over.
+  //
+  // A kind with a stand-in (AssetKind::standIn: sounds) reads as present
+  // instead: its asset is the stand-in, cached as any asset, and filled when
+  // the file arrives (a file that then does not load is said so once).
   void ExpectFile(const std::filesystem::path& file);
   void FileArrived(const std::filesystem::path& file);
   // Whether the asset's file is still to come, for one of the kind's extensions.
@@ -89,6 +94,14 @@ class Resources final : public AssetSource {
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
   std::set<std::pair<const AssetKind*, std::string>> reported_;  // bad files already logged
   std::set<std::string, std::less<>> coming_;  // files still to come, from the resource folder ("videos/3.webm")
+  // Stand-ins handed out for files still to come, filled when they arrive.
+  struct StandIn {
+    const AssetKind* kind;
+    std::string path;
+    std::weak_ptr<Asset> asset;  // whoever holds it, cached or not
+  };
+  std::vector<StandIn> standIns_;
+  std::shared_ptr<Asset> StandInFor(const AssetKind& kind, std::string_view path);
 };
 
 }  // namespace picturn
