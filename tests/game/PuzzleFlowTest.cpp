@@ -362,6 +362,44 @@ TEST_P(PuzzleFlow, APictureThatCannotBeLoadedIsLoggedOnceAndTheNextOneIsServed) 
   }
 }
 
+// Pictures still on their way (a web page's arrive after the first frame)
+// are passed over, keeping their places in the cycle; a screen opened before
+// any has come waits, without an error, and sets up the first that comes.
+TEST_P(PuzzleFlow, PicturesOnTheirWayArePassedOverKeepingTheirPlacesUntilTheyCome) {
+  auto p = Make();
+  Resources& resources = p->world().resources();
+  const auto file = [](Resources& r, int32_t n) { return r.root() / ("puzzles/" + std::to_string(n) + ".png"); };
+  const std::set<int32_t> here = {first() + 3, first() + 7};
+  for (int32_t n : Range())
+    if (!here.count(n)) resources.ExpectFile(file(resources, n));
+  p->Open();
+  std::set<int32_t> served = {p->flow().pictureNumber()};
+  p->flow().PressNextImage();
+  served.insert(p->flow().pictureNumber());
+  EXPECT_EQ(served, here);
+  EXPECT_EQ(p->flow().list.size(), 13u) << "the others wait in the cycle";
+
+  for (int32_t n : Range()) resources.FileArrived(file(resources, n));
+  for (int i = 2; i < 15; ++i) {
+    p->flow().PressNextImage();
+    served.insert(p->flow().pictureNumber());
+  }
+  EXPECT_EQ(served, Range()) << "one cycle, every picture once";
+  EXPECT_TRUE(p->Errors().empty()) << p->Errors().front();
+
+  auto q = Make();
+  Resources& later = q->world().resources();
+  for (int32_t n : Range()) later.ExpectFile(file(later, n));
+  q->Open();
+  q->Frames(3);
+  EXPECT_EQ(q->flow().pictureNumber(), 0) << "nothing to show yet";
+  later.FileArrived(file(later, first() + 9));
+  q->Frames(2);
+  EXPECT_EQ(q->flow().pictureNumber(), first() + 9);
+  EXPECT_TRUE(q->flow().picture());
+  EXPECT_TRUE(q->Errors().empty()) << q->Errors().front();
+}
+
 TEST_P(PuzzleFlow, WithNoPictureAtAllTheScreenStaysEmptyAndSaysSoOnce) {
   auto p = Make([] {
     PuzzleOptions o;

@@ -52,6 +52,8 @@ void TexturePreload::Request(std::string_view path) {
 }
 
 bool TexturePreload::Ready(std::string_view path) const {
+  if (world_.resources().Coming(Texture::Kind(), path)) return false;
+  if (!threaded()) return true;  // Load decodes on the spot
   const auto it = pending_.find(path);
   return it != pending_.end() && it->second.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }

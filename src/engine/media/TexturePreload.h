@@ -27,7 +27,9 @@ class TexturePreload final : public WorldService {
   ~TexturePreload() override;
 
   void Request(std::string_view path);
-  // Whether a requested picture has been decoded (Load will not wait).
+  // Whether Load will hand the picture over without waiting: its decoding
+  // requested and done, or, where there are no threads, its file there. A
+  // picture whose file is still on its way is never ready.
   bool Ready(std::string_view path) const;
   // The picture as Resources::Load gives it: an absent or broken file is
   // null, with its line in the error log.

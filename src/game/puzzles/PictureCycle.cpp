@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "engine/core/World.h"
+#include "engine/media/Texture.h"
 #include "engine/services/Random.h"
+#include "game/puzzles/PictureMedia.h"
 
 namespace picturn {
 
@@ -43,7 +45,14 @@ void PictureCycle::Restart() {
   upcoming_.clear();
 }
 
+namespace {
+bool OnItsWay(World& world, int32_t n) {
+  return world.resources().Coming(Texture::Kind(), PictureMedia::PicturePath(n));
+}
+}  // namespace
+
 bool PictureCycle::Serve(World& world, const std::function<bool(int32_t)>& serve) {
+  waiting_ = false;
   // At most every number of two cycles: enough to get past any number of
   // broken pictures, and an end when none of them loads.
   for (int tries = 0; tries < 2 * kLength; ++tries) {
@@ -53,12 +62,29 @@ bool PictureCycle::Serve(World& world, const std::function<bool(int32_t)>& serve
       else CreateList(world);
       upcoming_.clear();
     }
-    const int32_t n = list_.front();
-    list_.erase(list_.begin());
+    auto it = list_.begin();
+    while (it != list_.end() && !broken_.count(*it) && OnItsWay(world, *it)) ++it;
+    if (it == list_.end()) {
+      waiting_ = true;
+      return false;
+    }
+    const int32_t n = *it;
+    list_.erase(it);
     if (broken_.count(n)) continue;
     if (serve(n)) return true;
     broken_.insert(n);
   }
+  return false;
+}
+
+bool PictureCycle::PictureHere(World& world) const {
+  const auto here = [&](int32_t n) { return !broken_.count(n) && !OnItsWay(world, n); };
+  // Past this cycle's list the next set-up starts a fresh one: any picture of the range.
+  if (list_.empty())
+    for (int32_t n = first_; n <= last(); ++n)
+      if (here(n)) return true;
+  for (int32_t n : list_)
+    if (here(n)) return true;
   return false;
 }
 

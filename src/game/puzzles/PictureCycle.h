@@ -4,7 +4,9 @@
 // cycle under way is the screen's `list` (the field scenes and scripts
 // read), which the cycle works on in place. Once a cycle is over, the next
 // is shuffled ahead of its first set-up, so that its first picture can be
-// prepared. A picture found broken is skipped for the rest of the run.
+// prepared. A picture found broken is skipped for the rest of the run; one
+// whose file is still on its way (a web page's pictures arrive after the
+// first frame) is passed over until it is there, keeping its place.
 //
 // A run given a seed shuffles the same way every time; otherwise each
 // shuffle is seeded from the tick count.
@@ -37,8 +39,13 @@ class PictureCycle {
 
   // Takes numbers off the cycle, a new cycle starting whenever the list runs
   // out, and offers each to `serve` until it takes one; a number it refuses
-  // is broken from then on. False when no picture of the range can be served.
+  // is broken from then on. False when no picture of the range can be served,
+  // or when only pictures still on their way are left (waiting()).
   bool Serve(World& world, const std::function<bool(int32_t)>& serve);
+  // The last Serve found only pictures still on their way.
+  bool waiting() const { return waiting_; }
+  // Whether a Serve now would find a picture that is here.
+  bool PictureHere(World& world) const;
   // The number the next set-up will be offered first (0: none), shuffling the
   // next cycle ahead when this one is over.
   int32_t PeekNext(World& world);
@@ -50,6 +57,7 @@ class PictureCycle {
   std::vector<int32_t>& list_;
   std::vector<int32_t> upcoming_;  // the cycle after this one, shuffled ahead; empty until then
   std::set<int32_t> broken_;       // pictures found missing or broken
+  bool waiting_ = false;
 };
 
 }  // namespace picturn

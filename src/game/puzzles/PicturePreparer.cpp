@@ -79,7 +79,7 @@ PictureMedia* PicturePreparer::Step(World& world) {
   PictureMedia& next = *next_;
   TexturePreload& preload = world.Get<TexturePreload>();
   const std::string path = PictureMedia::PicturePath(n);
-  if (!next.pictureLoaded && (preload.Ready(path) || !TexturePreload::threaded())) {
+  if (!next.pictureLoaded && preload.Ready(path)) {
     next.picture = preload.Load(path);
     next.pictureLoaded = true;
     return nullptr;

@@ -33,7 +33,7 @@ bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {
     preparer_.Unload(world(), media);
     return false;
   });
-  if (!served && !reportedNoPicture_) {
+  if (!served && !reportedNoPicture_ && !cycle_.waiting()) {
     world().log().Errorf("{}: none of the pictures {} to {} can be loaded; the board stays empty", Who(),
                          cycle_.first(), cycle_.last());
     reportedNoPicture_ = true;
@@ -105,7 +105,11 @@ void PuzzleScreen::OnDisable() {
 
 void PuzzleScreen::Update() {
   help_.Update();
-  if (current_.number == 0) return;
+  if (current_.number == 0) {
+    // Opened before any of its pictures had come: set up once one is here.
+    if (cycle_.waiting() && cycle_.PictureHere(world())) CreatePieces();
+    return;
+  }
   reward_.Update();
   // One load a frame: the reward's media first, then the next picture's.
   if (reward_.LoadOneMore()) return;
