@@ -76,5 +76,24 @@ TEST(OptionsScreen, EachPlatformOpensItsOwnStoreAndEveryOtherTheListingsWebPage)
   }
 }
 
+// The device's storage ran out (the web page could not keep the game for
+// playing offline): the corner says so from then on, looked at every frame.
+TEST(OptionsScreen, TheStorageNoticeShowsOnceTheDeviceHasNoRoomLeft) {
+  TestWorld tw;
+  tw.Load(R"({"objects": [{"name": "Options", "components": [{"type": "OptionsScreen",
+      "storageNotice": "Options/Full"}], "children": [{"name": "Full", "active": false}]}]})");
+  GameObject& notice = *tw->Find("Options/Full");
+  tw.Frames(2);
+  EXPECT_FALSE(notice.activeSelf()) << "room enough: nothing said";
+  tw->application().SetStorageFull(true);
+  tw.Frames(1);
+  EXPECT_TRUE(notice.activeSelf()) << "told while the corner is open";
+  tw->Find("Options")->SetActive(false);
+  tw->application().SetStorageFull(false);
+  tw->Find("Options")->SetActive(true);
+  tw.Frames(1);
+  EXPECT_FALSE(notice.activeSelf());
+}
+
 }  // namespace
 }  // namespace picturn::test

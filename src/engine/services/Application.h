@@ -39,7 +39,14 @@ class Application {
   // the next frame and the World shuts down in order. Nothing where CanQuit is false.
   void Quit();
 
+  // Whether the device had no room to keep the game for playing without a
+  // network (a web page's storage ran out): the grown-ups' corner says so,
+  // and the game goes on as it was, from the network.
+  bool storageFull() const { return storageFull_; }
+  void SetStorageFull(bool full) { storageFull_ = full; }
+
  private:
+  bool storageFull_ = false;
   Log& log_;
   std::function<void(std::string_view)> openUrlHook_;
   std::function<void(const std::vector<int>&)> vibrateHook_;

@@ -25,6 +25,7 @@ void OptionsScreen::Describe(TypeBuilder<OptionsScreen>& t) {
       .Field("quitLabel", &OptionsScreen::quitLabel)
       .Field("quitAgainLabel", &OptionsScreen::quitAgainLabel)
       .Field("quitArmedSeconds", &OptionsScreen::quitArmedSeconds)
+      .Field("storageNotice", &OptionsScreen::storageNotice)
       .Op("OpenURL", &OptionsScreen::OpenURL)
       .Op("OpenMarketApps", &OptionsScreen::OpenMarketApps)
       .Op("QuitGame", &OptionsScreen::QuitGame);
@@ -32,6 +33,7 @@ void OptionsScreen::Describe(TypeBuilder<OptionsScreen>& t) {
 
 void OptionsScreen::Awake() {
   if (GameObject* button = quitButton.get(); button && !world().application().CanQuit()) button->SetActive(false);
+  ShowStorageNotice();
 }
 
 void OptionsScreen::QuitGame() {
@@ -49,6 +51,13 @@ void OptionsScreen::QuitGame() {
 
 void OptionsScreen::Update() {
   if (quitArmed_ && world().time().unscaledTime() - armedAt_ >= quitArmedSeconds) ShowArmed(false);
+  ShowStorageNotice();
+}
+
+// The storage may run out while the screen shows: looked at every frame.
+void OptionsScreen::ShowStorageNotice() {
+  const bool full = world().application().storageFull();
+  if (GameObject* notice = storageNotice.get(); notice && notice->activeSelf() != full) notice->SetActive(full);
 }
 
 void OptionsScreen::OnDisable() { ShowArmed(false); }

@@ -9,6 +9,9 @@
 // quitArmedSeconds or when the screen is left, so a tap meant for the music
 // switch beside it ends nothing. Where the game may not end itself (a
 // browser, iOS) the button is hidden.
+//
+// Its storage notice shows while the device has no room to keep the game for
+// playing without a network (a web page's storage that ran out).
 #include <string>
 
 #include "engine/core/Component.h"
@@ -28,6 +31,7 @@ class OptionsScreen : public Component {
   Ref<GameObject> quitLabel;       // shown while a tap only asks for a second
   Ref<GameObject> quitAgainLabel;  // shown while a second tap quits
   float quitArmedSeconds = 3.0f;   // how long a first tap waits for the second
+  Ref<GameObject> storageNotice;   // shown while the device has no room for the game
 
   // The listing as each platform opens it, settings of the build: the
   // Android store's link (made of COMPANY_ID), the iOS app store's link, and
@@ -43,6 +47,7 @@ class OptionsScreen : public Component {
 
  private:
   void ShowArmed(bool armed);
+  void ShowStorageNotice();
 
   // The publisher identifier of the store listing, a setting of the build.
   static const std::string COMPANY_ID;
