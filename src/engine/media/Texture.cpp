@@ -40,7 +40,7 @@ bool InBounds(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t
 const AssetKind& Texture::Kind() {
   static const AssetKind kind{
       "texture",
-      {".png", ".jpg", ".jpeg", ".rendertexture"},
+      {".png", ".jpg", ".jpeg", ".rendertexture", ".qoi"},
       [](World& world, const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         if (file.extension() == ".rendertexture") {
           // The same object the video player draws into, not a copy.

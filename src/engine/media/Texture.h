@@ -26,7 +26,7 @@ namespace picturn {
 
 class Texture : public Asset {
  public:
-  // PNG and JPEG files; a render texture's file names that render texture.
+  // PNG, JPEG and QOI files; a render texture's file names that render texture.
   static const AssetKind& Kind();
   const AssetKind& kind() const override { return Kind(); }
 
