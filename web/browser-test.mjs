@@ -1,17 +1,24 @@
 // Plays the web build in the machine's Chromium as a phone with a touch
-// screen: the menu draws like the native game, a tap on the language button
-// switches the language and the choice survives a reload, a tap on a puzzle
-// button opens that puzzle, and a tile picture solved by taps plays its
-// reward video.
+// screen: the page is served with its types and compression and is
+// installable; the first menu frame comes quickly on a slow network; the
+// menu draws like the native game, a tap on the language button switches
+// the language and the choice survives a reload; after one visit the game
+// plays offline (both puzzles, a tile picture to its reward, the grown-ups'
+// corner); a next build is fetched in the background and takes over at the
+// start after, never mixing files of the two; and a device without room
+// says so in the grown-ups' corner while the game plays from the network.
 //
-//   node web/browser-test.mjs SITE_DIR [--reference NATIVE_PICTURN] [--shots DIR]
+//   node web/browser-test.mjs SITE_DIR [--site-args FILE] [--reference NATIVE_PICTURN] [--shots DIR]
 //
-// Prints one line per check and, at the end, the figures of the run as JSON
-// (time to the first menu frame, frame rate in play). Exits 1 when a check
-// failed, 2 when the browser or the page could not be started.
-import { createServer } from 'node:http';
-import { readFile, mkdir, writeFile } from 'node:fs/promises';
+// --site-args is the argument file web/make-site.py made SITE_DIR from: the
+// test makes a next build from it for the update. Prints one line per check
+// and, at the end, the figures of the run as JSON (times to the first menu
+// frame, frame rate in play). Exits 1 when a check failed, 2 when the browser
+// or the page could not be started.
+import { spawn } from 'node:child_process';
+import { readFile, mkdir, writeFile, mkdtemp, rm, symlink, rename } from 'node:fs/promises';
 import { execFile } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import path from 'node:path';
 import os from 'node:os';
@@ -26,45 +33,48 @@ const option = (name) => {
   return i >= 0 && i + 1 < argv.length ? argv[i + 1] : null;
 };
 const reference = option('--reference');
+const siteArgs = option('--site-args');
 const shots = option('--shots') || path.join(site || '.', '..', 'shots');
 if (!site) {
-  console.error('usage: node web/browser-test.mjs SITE_DIR [--reference NATIVE_PICTURN] [--shots DIR]');
+  console.error('usage: node web/browser-test.mjs SITE_DIR [--site-args FILE] [--reference NATIVE_PICTURN] [--shots DIR]');
   process.exit(2);
 }
 
 // A phone: 390 x 844 CSS pixels at pixel ratio 3, touch only.
 const phone = { width: 390, height: 844, ratio: 3 };
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
+const here = path.dirname(fileURLToPath(import.meta.url));
 
-// The site on 127.0.0.1, on a port the system picks.
-function serve(dir) {
-  const rootDir = path.resolve(dir);
-  const server = createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    const name = url.pathname === '/' ? '/index.html' : decodeURIComponent(url.pathname);
-    const file = path.resolve(rootDir, '.' + name);
-    if (!file.startsWith(rootDir + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+// The site on 127.0.0.1, through web/serve.py as a static server would serve
+// it (types, compression, caching), on a port the system picks. It serves a
+// link, so that the update can put a next build in its place.
+async function serve(dir) {
+  const work = await mkdtemp(path.join(os.tmpdir(), 'picturn-site-'));
+  const link = path.join(work, 'site');
+  await symlink(path.resolve(dir), link);
+  const child = spawn('python3', [path.join(here, 'serve.py'), link, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/serving on (http:\/\/\S+)/);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`serve.py ended (${code})`)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return {
+    url: address,
+    // The server answers from `dir` from the next request on.
+    async swap(next) {
+      const fresh = path.join(work, 'next');
+      await symlink(path.resolve(next), fresh);
+      await rename(fresh, link);
+    },
+    async close() {
+      child.kill();
+      await rm(work, { recursive: true, force: true });
+    },
+  };
 }
 
 let failures = 0;
@@ -267,7 +277,7 @@ async function solveTiles(page, figures) {
     followedMs += Date.now() - start;
     await nextFrames(page, 1);
     const after = await page.screenshot({ clip });
-    const diff = await differingShare(page.context().browser(), before, after, 24);
+    const diff = await differingShare(browser, before, after, 24);
     detail = diff.share !== undefined ? `${(100 * diff.share).toFixed(1)} % of the video's pixels changed` : diff.size;
     moving = diff.share !== undefined && diff.share > 0.01;
   }
@@ -295,52 +305,172 @@ async function solveTiles(page, figures) {
   return moving && reported;
 }
 
-async function openGame(context, url) {
+// Waits, across reloads of the page, until `holds` is true in it.
+async function waitInPage(page, holds, arg, timeout) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      if (await page.evaluate(holds, arg)) return true;
+    } catch {
+      // The page is starting again (a next build taking over).
+    }
+    if (Date.now() > end) return false;
+    await page.waitForTimeout(100);
+  }
+}
+
+const drawn = () => window.picturnStats && window.picturnStats.firstFrameMs !== null;
+
+// Opens the page; `before(page)` runs ahead of the visit (the network's speed).
+async function openGame(context, url, before = null) {
   const page = await context.newPage();
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
   page.on('pageerror', (e) => logs.push('page error: ' + e.message));
+  if (before) await before(page);
   const t0 = Date.now();
-  await page.goto(url);
-  try {
-    await page.waitForFunction(() => window.picturnStats && window.picturnStats.firstFrameMs !== null, null, {
-      timeout: 90000,
-    });
-  } catch {
+  await page.goto(url, { waitUntil: 'commit' });
+  if (!(await waitInPage(page, drawn, null, 90000))) {
     console.error(logs.join('\n'));
     throw new Error('the game drew no frame within 90 s');
   }
   return { page, logs, wallMs: Date.now() - t0 };
 }
 
+// A network of `mbit` megabits a second each way, 40 ms from the server.
+async function slowNetwork(page, mbit) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: 40,
+    downloadThroughput: (mbit * 1e6) / 8,
+    uploadThroughput: (mbit * 1e6) / 8,
+  });
+  return cdp;
+}
+
+const stat = (page, name) => page.evaluate((n) => window.picturnStats[n], name);
+
+// Waits until the service worker has kept the whole build on the device.
+async function kept(page, timeout = 120000) {
+  return waitInPage(page, () => window.picturnStats.kept === true, null, timeout);
+}
+
+// A finger held on an element for `ms`.
+async function hold(page, objectPath, ms) {
+  const r = await pageRect(page, objectPath);
+  const cdp = await page.context().newCDPSession(page);
+  const point = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.waitForTimeout(ms);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Into the grown-ups' corner as a parent goes: a hold on its button, then the
+// gate's sum typed on its pad.
+async function openCorner(page) {
+  await hold(page, 'Canvas/Menu/GrownUps', 2600);
+  if (!(await waitActive(page, 'Canvas/Gate/Panel/Question'))) return false;
+  await nextFrames(page, 20);
+  const question = (component(await dump(page, 'Canvas/Gate/Panel/Question'), 'Text') || {}).text || '';
+  const m = question.match(/^([1-9]) \+ ([1-9]) \+ ([1-9]) = $/);
+  if (!m) return check(false, 'the gate asks a sum', question);
+  for (const digit of String(Number(m[1]) + Number(m[2]) + Number(m[3]))) await tap(page, `Canvas/Gate/Panel/Pad/Key${digit}`);
+  await tap(page, 'Canvas/Gate/Panel/Pad/Confirm');
+  return waitActive(page, 'Canvas/Options');
+}
+
 const figures = {};
 const server = await serve(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
+const url = server.url;
 let browser;
+const browserArgs = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
 try {
   // Chromium refuses its sandbox to root, as in containers.
   // WebGL drawn on the CPU: there is no GPU here.
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  if (process.getuid && process.getuid() === 0) browserArgs.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args: browserArgs });
 } catch (e) {
   console.error(`web test: Chromium cannot start: ${e.message}`);
-  server.close();
+  await server.close();
   process.exit(2);
 }
 
-try {
-  await mkdir(shots, { recursive: true });
-  const context = await browser.newContext({
+const phoneContext = () =>
+  browser.newContext({
     viewport: { width: phone.width, height: phone.height },
     deviceScaleFactor: phone.ratio,
     hasTouch: true,
     isMobile: true,
   });
 
-  // 1. The menu draws, in Spanish on a first run, like the native game does.
+try {
+  await mkdir(shots, { recursive: true });
+
+  // 0. Served as a static server must: each file with its type, the
+  // compressible ones compressed, the files named by their contents kept for good.
+  const index = await (await fetch(url)).text();
+  const build = JSON.parse(index.match(/self\.picturnBuild = (\{.*?\});/)[1]);
+  const served = async (name, encoding) => {
+    const r = await fetch(url + name, { headers: { 'Accept-Encoding': encoding } });
+    await r.arrayBuffer();
+    return { type: r.headers.get('content-type'), encoding: r.headers.get('content-encoding'), cache: r.headers.get('cache-control') };
+  };
+  for (const [name, type, encoding, cache] of [
+    ['index.html', 'text/html', 'gzip', 'no-cache'],
+    ['sw.js', 'text/javascript', 'gzip', 'no-cache'],
+    ['manifest.es.webmanifest', 'application/manifest+json', 'gzip', 'no-cache'],
+    [build.wasm, 'application/wasm', 'br', 'immutable'],
+    [build.game, 'text/javascript', 'gzip', 'immutable'],
+  ]) {
+    const h = await served(name, encoding === 'br' ? 'br, gzip' : 'gzip');
+    check(
+      h.type && h.type.startsWith(type) && h.encoding === encoding && h.cache.includes(cache),
+      `${name.replace(/\.[0-9a-f]{10}\./, '.')} is served as ${type}${encoding ? ', ' + encoding : ''}, ${cache}`,
+      JSON.stringify(h),
+    );
+  }
+
+  // 1. The first menu frame on a phone's network: only what the menu shows
+  // comes before it. The loading screen is what a child sees meanwhile.
+  figures.firstFrameBytesUnpacked = build.wasmBytes + build.startBytes;
+  for (const mbit of [4, 10]) {
+    const slow = await phoneContext();
+    const { page } = await openGame(slow, url, async (p) => {
+      await slowNetwork(p, mbit);
+      if (mbit === 4)
+        p.once('load', () => p.waitForTimeout(700).then(() => p.screenshot({ path: path.join(shots, 'loading.png') })).catch(() => {}));
+    });
+    const ms = Math.round(await stat(page, 'firstFrameMs'));
+    figures[`firstMenuFrameMsAt${mbit}Mbit`] = ms;
+    // What travelled before it, as the network carried it.
+    figures.firstFrameBytesSent = await page.evaluate((at) =>
+      performance
+        .getEntries()
+        .filter((e) => e.transferSize !== undefined && e.responseEnd <= at)
+        .reduce((sum, e) => sum + e.transferSize, 0), ms);
+    // The aim is 3 s at 4 Mbit/s; the bound leaves room for a loaded machine.
+    check(ms < 12000 * (mbit === 4 ? 1 : 0.6), `the first menu frame at ${mbit} Mbit/s and 40 ms`, `${ms} ms`);
+    await slow.close();
+  }
+
+  // A profile of its own (not a private window, where nothing installs).
+  const profile = await mkdtemp(path.join(os.tmpdir(), 'picturn-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: browserArgs,
+    viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.ratio,
+    hasTouch: true,
+    isMobile: true,
+  });
+
+  // 2. The menu draws, in Spanish on a first run, like the native game does.
   let { page, logs, wallMs } = await openGame(context, url);
-  figures.firstMenuFrameMs = Math.round(await page.evaluate(() => window.picturnStats.firstFrameMs));
+  figures.firstMenuFrameMs = Math.round(await stat(page, 'firstFrameMs'));
   figures.firstMenuFrameWallMs = wallMs;
   await nextFrames(page, 30);
   check(await active(page, 'Canvas/Menu'), 'the menu is showing');
@@ -386,7 +516,8 @@ try {
   await nextFrames(page, 10);
   await page.screenshot({ path: path.join(shots, 'menu_en.png') });
 
-  // The rewards arrive while the child is on the menu.
+  // The rest of the content arrives while the child is on the menu, and the
+  // service worker keeps the whole build on the device.
   let rewards = true;
   try {
     await page.waitForFunction(() => window.picturnStats.rewardsMs !== null, null, { timeout: 60000 });
@@ -398,21 +529,36 @@ try {
     return folder.exists ? Module.FS.readdir(folder.path).filter((n) => n.endsWith('.webm')).length : 0;
   });
   check(rewards && videos > 0, 'the reward videos arrive after the menu shows', `${videos} videos`);
-  figures.rewardsLoadedMs = Math.round(await page.evaluate(() => window.picturnStats.rewardsMs));
+  figures.rewardsLoadedMs = Math.round(await stat(page, 'rewardsMs'));
+  check(await kept(page), 'the service worker keeps the whole game on the device');
+  figures.keptMs = Math.round(await page.evaluate(() => performance.now()));
 
-  // 3. The choice survives a reload: it is kept in the browser's storage.
+  // Installable: Chromium's own check finds nothing missing.
+  const cdp = await context.newCDPSession(page);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, 'the browser finds the game installable', JSON.stringify(installabilityErrors));
+  const manifest = await cdp.send('Page.getAppManifest');
+  check(manifest.url.endsWith('manifest.en.webmanifest'), 'the page offers the manifest of the chosen language', manifest.url);
+  await cdp.detach();
+
+  // 3. Started again, it comes from the device: a slow network makes no difference.
   await page.close();
+  ({ page, logs } = await openGame(context, url, (p) => slowNetwork(p, 4)));
+  figures.firstMenuFrameMsFromCache = Math.round(await stat(page, 'firstFrameMs'));
+  check(figures.firstMenuFrameMsFromCache < 6000, 'the first menu frame from the device', `${figures.firstMenuFrameMsFromCache} ms`);
+  await nextFrames(page, 30);
+  await page.screenshot({ path: path.join(shots, 'installed_first_screen.png') });
+  await page.close();
+
+  // Offline from here on: the choice survives the reload, and every screen plays.
+  await context.setOffline(true);
   ({ page, logs } = await openGame(context, url));
   await nextFrames(page, 5);
-  check(await active(page, 'Canvas/Menu/LanguageEn'), 'English is still chosen after a reload');
-  // A puzzle loads its picture's video when it sets the picture up, and the
-  // videos come with the rewards: a puzzle opened before they are in has no
-  // video for its first picture and logs the missing file (docs/web.md). The
-  // puzzles here are opened after them, whatever the machine's load.
+  check(await active(page, 'Canvas/Menu/LanguageEn'), 'offline, the game starts and English is still chosen');
   try {
     await page.waitForFunction(() => window.picturnStats.rewardsMs !== null, null, { timeout: 60000 });
   } catch {
-    check(false, 'the rewards arrive after the reload', 'not within 60 s');
+    check(false, 'offline, the content is all there', 'not within 60 s');
   }
 
   // 4. A puzzle button opens its puzzle.
@@ -420,7 +566,7 @@ try {
   check(await waitActive(page, 'Canvas/SquarePuzzle'), 'a tap on the tile button opens the tile puzzle');
   check(!(await active(page, 'Canvas/Menu')), 'the menu is hidden meanwhile');
   await nextFrames(page, 30);
-  await page.screenshot({ path: path.join(shots, 'puzzle_tiles.png') });
+  await page.screenshot({ path: path.join(shots, 'puzzle_tiles_offline.png') });
 
   // The frame rate in play: frames the game drew in three seconds.
   const f0 = await frames(page);
@@ -447,7 +593,7 @@ try {
   check(await waitActive(page, 'Canvas/SquarePuzzle'), 'the tile puzzle opens again');
   check(await waitInPlace(page, 'Canvas/SquarePuzzle'), 'the tile puzzle slides into place');
   if (await solveTiles(page, figures)) {
-    await page.screenshot({ path: path.join(shots, 'reward.png') });
+    await page.screenshot({ path: path.join(shots, 'reward_offline.png') });
     await tap(page, 'Canvas/SquarePuzzle/Next');
     check(
       (await waitDump(page, 'Canvas/SquarePuzzle/Video', (d) => d.activeInHierarchy === false)) &&
@@ -456,9 +602,16 @@ try {
     );
   }
 
-  const errors = await page.evaluate(() => window.picturnStats.errors);
-  check(errors.length === 0, 'the game logged no error', errors.join(' | '));
+  await tap(page, 'Canvas/SquarePuzzle/Back');
+  await waitActive(page, 'Canvas/Menu');
+  check(await openCorner(page), 'offline, the grown-ups\' corner opens');
+  check(!(await active(page, 'Canvas/Options/StorageFull')), 'with room on the device, the corner says nothing of storage');
+  await page.screenshot({ path: path.join(shots, 'options_offline.png') });
+  const failed = await page.evaluate(() => window.picturnStats.errors);
+  check(failed.length === 0, 'offline, the game logged no error', failed.join(' | '));
   await page.close();
+  await context.close();
+  await rm(profile, { recursive: true, force: true });
 
   // 6. The phone turned sideways, as the game is meant to be held.
   const sideways = await browser.newContext({
@@ -490,13 +643,87 @@ try {
   );
   await page.screenshot({ path: path.join(shots, 'menu_turned_upright.png') });
   await sideways.close();
+
+  // 7. A next build: fetched in the background while the first one plays,
+  // it takes over at the start after, and the first one's cache goes.
+  if (siteArgs) {
+    const next = await mkdtemp(path.join(os.tmpdir(), 'picturn-next-'));
+    const made = await run('python3', [path.join(here, 'make-site.py'), '@' + siteArgs, '--out', path.join(next, 'site'), '--variant', 'next']);
+    const nextVersion = made.stdout.match(/version ([0-9a-f]+)/)[1];
+    const updating = await phoneContext();
+    ({ page, logs } = await openGame(updating, url));
+    const first = await stat(page, 'version');
+    check(await kept(page), 'a first visit keeps the build');
+    await page.close();
+    await server.swap(path.join(next, 'site'));
+    ({ page, logs } = await openGame(updating, url));
+    const loaded = () => ({
+      version: window.picturnStats.version,
+      scripts: [...document.scripts].map((x) => x.src).filter(Boolean).map((u) => new URL(u).pathname),
+      resources: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname),
+    });
+    const second = await page.evaluate(loaded);
+    check(second.version === first && second.version !== nextVersion, 'the start after a new build still runs the old one', second.version);
+    const waiting = await waitInPage(
+      page,
+      () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)),
+      null,
+      120000,
+    );
+    check(waiting, 'the new build is fetched in the background and waits');
+    await page.close();
+    ({ page, logs } = await openGame(updating, url));
+    const third = await page.evaluate(loaded);
+    const nextBuild = JSON.parse((await readFile(path.join(next, 'site', 'index.html'), 'utf8')).match(/self\.picturnBuild = (\{.*?\});/)[1]);
+    const nextContent = JSON.parse(await readFile(path.join(next, 'site', nextBuild.content), 'utf8')).files.map((f) => '/' + f.url);
+    const own = new Set([...[nextBuild.game, nextBuild.wasm, nextBuild.page, nextBuild.content].map((n) => '/' + n), ...nextContent]);
+    const foreign = third.resources.filter((r) => /\.[0-9a-f]{10}\.[a-z]+$/.test(r) && !own.has(r));
+    check(third.version === nextVersion && foreign.length === 0, 'the next start runs the new build, none of the old one\'s files', `${third.version} ${foreign.join(' ')}`);
+    const names = await page.evaluate(() => caches.keys());
+    check(names.length === 1 && names[0] === 'picturn-' + nextVersion, 'the old build\'s cache is removed', names.join(' '));
+    await nextFrames(page, 10);
+    check(await active(page, 'Canvas/Menu'), 'the new build shows its menu');
+    await updating.close();
+    await server.swap(site);
+    await rm(next, { recursive: true, force: true });
+  }
+
+  // 8. A device without room: the corner says so, and the game plays from the network.
+  const full = await phoneContext();
+  ({ page, logs } = await openGame(full, url, async (p) => {
+    const cdp = await full.newCDPSession(p);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 400000 });
+  }));
+  check(await waitInPage(page, () => window.picturnStats.storageFull, null, 60000), 'a device without room is noticed');
+  await nextFrames(page, 20);
+  check(await openCorner(page), 'without room, the grown-ups\' corner opens');
+  await nextFrames(page, 5);
+  const notice = await dump(page, 'Canvas/Options/StorageFull');
+  const spanish = (await readFile(path.join(here, '..', 'assets/resources/text/es.txt'), 'utf8')).match(/^storage_full=(.*)$/m)[1];
+  check(
+    notice.activeInHierarchy === true && (component(notice, 'Text') || {}).text === spanish.replace('<br>', '\n'),
+    'the corner tells the parent there is no room',
+    (component(notice, 'Text') || {}).text,
+  );
+  await page.screenshot({ path: path.join(shots, 'options_storage_full.png') });
+  await tap(page, 'Canvas/Options/Back');
+  await waitActive(page, 'Canvas/Menu');
+  await tap(page, 'Canvas/Menu/ButtonTiles');
+  check(
+    (await waitActive(page, 'Canvas/SquarePuzzle')) && (await waitDump(page, 'Canvas/SquarePuzzle/Tiles/Tile0', (d) => d.activeInHierarchy)),
+    'without room, a puzzle still plays from the network',
+  );
+  const fullErrors = await stat(page, 'errors');
+  check(fullErrors.length === 0, 'without room, the game logged no error', fullErrors.join(' | '));
+  await full.close();
+
   await writeFile(path.join(shots, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   if (failures) console.error(logs.join('\n'));
 } catch (e) {
   check(false, 'the run went through', e.message);
 } finally {
   await browser.close();
-  server.close();
+  await server.close();
 }
 console.log(JSON.stringify(figures));
 console.log(`web test: ${failures === 0 ? 'all checks held' : failures + ' check(s) failed'}; screenshots in ${shots}`);

@@ -324,6 +324,9 @@ int RunApp(int argc, char** argv) {
     auto owned = std::make_unique<World>(wo);
     World& world = *owned;
     if (!o.audioOut.empty()) world.Get<AudioDevice>();  // the sound written from the run's first moment
+#ifdef __EMSCRIPTEN__
+    ExpectPageContent(world);  // the page brings most of the content after the first frame
+#endif
     if (!o.stats.empty()) world.Get<FrameStats>();
     const auto stopEarly = [&] {
       owned.reset();

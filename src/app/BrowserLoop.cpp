@@ -3,6 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -38,7 +39,30 @@ void OneFrame(void* data) {
   // clang-format on
 }
 
+// The page's list of the files still to come, one a line (malloc'd).
+// clang-format off
+EM_JS(char*, PageContentComing, (), {
+  const text = typeof Module.picturnComing === 'function' ? Module.picturnComing() : "";
+  const size = lengthBytesUTF8(text) + 1;
+  const out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+// clang-format on
+
 }  // namespace
+
+void ExpectPageContent(World& world) {
+  char* list = PageContentComing();
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    if (const std::string_view line = rest.substr(0, end); !line.empty())
+      world.resources().ExpectFile(std::string(line));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  std::free(list);
+}
 
 void RunFramesInBrowser(std::unique_ptr<Backend> backend, std::unique_ptr<World> world) {
   // Lives as long as the page: the browser has no "after the last frame".
@@ -60,6 +84,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* picturn_dump(const char* path) {
                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
   return text.c_str();
+}
+
+// A file the page was to bring is in the game's file system (or, gone from
+// the server, will never be: it is then looked for as any file).
+extern "C" EMSCRIPTEN_KEEPALIVE void picturn_file_arrived(const char* path) {
+  if (picturn::theGame && path) picturn::theGame->world->resources().FileArrived(path);
+}
+
+// The browser has no room to keep the game for offline play: the grown-ups'
+// corner says so, and the game goes on from the network.
+extern "C" EMSCRIPTEN_KEEPALIVE void picturn_storage_full() {
+  if (picturn::theGame) picturn::theGame->world->application().SetStorageFull(true);
 }
 
 // Text in upper case by the rules of a language, as labels get it.
