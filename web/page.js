@@ -156,8 +156,9 @@
     return 'es';
   }
 
-  // The order after the first frame: the first picture of each puzzle (the
-  // one its opening shows), the music, then each picture's reward (video,
+  // The order after the first frame: the menu's voices and the sound
+  // effects (a child's first taps sound them), the first picture of each
+  // puzzle (the one its opening shows), the music, then each picture's reward (video,
   // jingle and spoken line in the chosen language) with the pictures after
   // it, one of each puzzle in turn; the other language's lines and the
   // fallback font last.
@@ -179,6 +180,7 @@
       take(`${res}audios/${n}.ogg`);
       take(`${res}videos_voices_${language}/${n}.ogg`);
     };
+    for (const f of files) if (f.path.startsWith(`${res}menu/`) || f.path.startsWith(`${res}sfx/`)) take(f.path);
     for (const l of lists) if (l.length) take(`${res}puzzles/${l[0]}.qoi`);
     take(`${res}music/theme.ogg`);
     for (let k = 0; lists.some((l) => k < l.length); ++k) {
