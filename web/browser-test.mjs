@@ -688,11 +688,14 @@ try {
     await rm(next, { recursive: true, force: true });
   }
 
-  // 8. A device without room: the corner says so, and the game plays from the network.
+  // 8. A device without room: the corner says so, and the game plays from the
+  // network. The page's own estimate of the room is taken away, so that it is
+  // the cache refusing a file (QuotaExceededError) that tells.
   const full = await phoneContext();
   ({ page, logs } = await openGame(full, url, async (p) => {
     const cdp = await full.newCDPSession(p);
     await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 400000 });
+    await p.addInitScript(() => Object.defineProperty(StorageManager.prototype, 'estimate', { value: undefined }));
   }));
   check(await waitInPage(page, () => window.picturnStats.storageFull, null, 60000), 'a device without room is noticed');
   await nextFrames(page, 20);
