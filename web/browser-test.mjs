@@ -538,7 +538,12 @@ try {
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   check(installabilityErrors.length === 0, 'the browser finds the game installable', JSON.stringify(installabilityErrors));
   const manifest = await cdp.send('Page.getAppManifest');
-  check(manifest.url.endsWith('manifest.en.webmanifest'), 'the page offers the manifest of the chosen language', manifest.url);
+  // The page picks the manifest of the browser's language among the game's two.
+  check(
+    /manifest\.(es|en)\.webmanifest$/.test(manifest.url) && manifest.errors.length === 0,
+    'the page offers a manifest of its languages that reads without an error',
+    `${manifest.url} ${JSON.stringify(manifest.errors)}`,
+  );
   await cdp.detach();
 
   // 3. Started again, it comes from the device: a slow network makes no difference.
