@@ -1,9 +1,11 @@
 #include "engine/services/Prefs.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,6 +339,137 @@ TEST_F(PrefsTest, KilledWriterNeverLeavesABrokenFile) {
   RecordProperty("rounds", rounds);
   std::cout << "[kill test] rounds " << rounds << ", file held A " << sawA << " times, B " << sawB << " times; "
             << leftoverTemporaries << " kills left a temporary file\n";
+}
+
+// ---- what a family may have put at the path: each row makes its fixture,
+// then the game starts, reads what it finds, and the child changes the language.
+
+struct FoundAtPath {
+  const char* what;
+  std::function<void(const fs::path& dir, const fs::path& file)> make;
+  const char* warning;  // the one warning expected, or empty for none
+  bool broken;          // one error line: the file was set aside as broken
+  std::function<void(const fs::path& dir, const fs::path& file)> check;
+};
+
+std::string Mode(const fs::path& file) {
+  struct stat st {};
+  return stat(file.c_str(), &st) == 0 ? std::to_string(st.st_mode & 07777) : "none";
+}
+
+const FoundAtPath kFoundAtPath[] = {
+    {"link to a file elsewhere",
+     [](const fs::path& dir, const fs::path& file) {
+       fs::create_directory(dir / "family");
+       WriteFile(dir / "family" / "real.json", R"({"language": "es", "music": "off"})");
+       fs::create_symlink("family/real.json", file);
+     },
+     "", false,
+     [](const fs::path& dir, const fs::path& file) {
+       EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+       const auto saved = nlohmann::json::parse(ReadFile(dir / "family" / "real.json"));
+       EXPECT_EQ(saved["language"], "en");
+       EXPECT_EQ(saved["music"], "off");
+       EXPECT_THAT(FilesIn(dir / "family"), UnorderedElementsAre("real.json"));
+     }},
+    {"file locked read-only by a parent",
+     [](const fs::path&, const fs::path& file) {
+       WriteFile(file, R"({"language": "es"})");
+       chmod(file.c_str(), 0444);
+     },
+     "not saved, the file is read-only; changes are kept for this run only", false,
+     [](const fs::path&, const fs::path& file) {
+       EXPECT_EQ(ReadFile(file), R"({"language": "es"})");
+       EXPECT_EQ(Mode(file), std::to_string(0444));
+     }},
+    {"file others may read keeps its permissions",
+     [](const fs::path&, const fs::path& file) {
+       WriteFile(file, R"({"language": "es"})");
+       chmod(file.c_str(), 0644);
+     },
+     "", false,
+     [](const fs::path&, const fs::path& file) {
+       EXPECT_THAT(ReadFile(file), HasSubstr("\"en\""));
+       EXPECT_EQ(Mode(file), std::to_string(0644));
+     }},
+    {"pipe", [](const fs::path&, const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+     "is a pipe; it is left alone", false,
+     [](const fs::path&, const fs::path& file) { EXPECT_TRUE(fs::is_fifo(file)); }},
+    {"link to a device that never stops giving",
+     [](const fs::path&, const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+     "/dev/zero is a device; it is left alone", false,
+     [](const fs::path&, const fs::path& file) {
+       EXPECT_EQ(fs::read_symlink(file), "/dev/zero");
+       EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+     }},
+    {"folder", [](const fs::path&, const fs::path& file) { fs::create_directory(file); },
+     "is a folder; it is left alone", false,
+     [](const fs::path&, const fs::path& file) { EXPECT_TRUE(fs::is_directory(file)); }},
+    {"loop of links", [](const fs::path&, const fs::path& file) { fs::create_symlink(file.filename(), file); },
+     "the link cannot be followed", false,
+     [](const fs::path&, const fs::path& file) { EXPECT_EQ(fs::read_symlink(file), file.filename()); }},
+    {"file of 64 MiB",
+     [](const fs::path&, const fs::path& file) {
+       std::ofstream out(file, std::ios::binary);
+       out << R"({"language": ")";
+       out.seekp(64 << 20);
+       out << R"("})";
+     },
+     "", true,
+     [](const fs::path& dir, const fs::path&) {
+       EXPECT_THAT(FilesIn(dir), UnorderedElementsAre("prefs.json", "prefs.json.broken"));
+     }},
+};
+
+class FoundAtPathTest : public PrefsTest, public ::testing::WithParamInterface<FoundAtPath> {};
+
+TEST_P(FoundAtPathTest, IsRespectedAndTheGamePlaysOnWithTheValuesInMemory) {
+  const FoundAtPath& c = GetParam();
+  c.make(dir_, file_);
+  {
+    Prefs prefs(file_, log_);
+    prefs.SetString("language", "en");
+    prefs.SetString("sound", "off");
+    EXPECT_EQ(prefs.GetString("language"), "en");
+    EXPECT_EQ(prefs.GetString("sound"), "off");
+  }
+  EXPECT_EQ(log_.ErrorLines().size(), c.broken ? 1u : 0u);
+  if (c.broken) {
+    EXPECT_THAT(log_.ErrorLines()[0], HasSubstr("larger than 1024 KiB"));
+  }
+  if (*c.warning) {
+    ASSERT_EQ(log_.WarningLines().size(), 1u);
+    EXPECT_THAT(log_.WarningLines()[0], AllOf(HasSubstr(file_.string()), HasSubstr(c.warning)));
+  } else {
+    EXPECT_TRUE(log_.WarningLines().empty());
+  }
+  c.check(dir_, file_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FoundAtPathTest, ::testing::ValuesIn(kFoundAtPath), [](const auto& info) {
+  std::string n = info.param.what;
+  for (char& c : n)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
+
+// A save in progress in another game holds its temporary file locked; a game
+// starting beside it clears only the temporary files no save holds.
+TEST_F(PrefsTest, AStartingGameLeavesTheSaveOfARunningOneAlone) {
+  WriteFile(file_, R"({"language": "en"})");
+  const fs::path running = dir_ / "prefs.json.tmp-Run123";
+  WriteFile(running, R"({"langu)");
+  const int held = open(running.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  WriteFile(dir_ / "prefs.json.tmp-Dead12", R"({"lan)");
+
+  Prefs prefs(file_, log_);
+  EXPECT_THAT(FilesIn(dir_), UnorderedElementsAre("prefs.json", "prefs.json.tmp-Run123"));
+  close(held);
+  Prefs later(file_, log_);
+  EXPECT_THAT(FilesIn(dir_), UnorderedElementsAre("prefs.json"));
+  EXPECT_TRUE(log_.ErrorLines().empty());
 }
 
 #if defined(__linux__)

@@ -19,6 +19,13 @@ class Log;
 // silently lost; the game then starts with empty preferences. A value that
 // is not text drops only its own key (with a warning, and a copy of the file
 // kept aside the same way).
+//
+// The file at the path is the family's: a link is followed, and its target
+// updated, the link kept; a file whose owner has no write permission (a
+// parent's lock), a folder, a pipe or a device is never written, renamed or
+// read (one warning, and the values live on in memory for this run). Files
+// larger than any the game writes (1 MiB) are not read whole, but set aside
+// as broken. A second game starting never takes the save of one running.
 class Prefs {
  public:
   // An empty path keeps the preferences in memory only and writes nothing.
@@ -39,7 +46,8 @@ class Prefs {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
 
-  // Writes the file; false, with one error-log line, when it could not.
+  // Writes the file; false, with one error-log line, when it could not (a
+  // file left alone says so once).
   bool Save();
   const std::filesystem::path& path() const;
 
@@ -51,6 +59,7 @@ class Prefs {
   std::filesystem::path path_;
   Log& log_;
   std::map<std::string, std::string, std::less<>> values_;
+  bool warned_ = false;  // that the file is left alone was said
 };
 
 }  // namespace picturn
