@@ -16,10 +16,19 @@
 
 namespace {
 
+// Every save flushes the file to disk, which on a disk costs far more than
+// the loading it tests: the scratch folder lives in memory where the system
+// has such a folder (a flush there returns at once).
+std::filesystem::path ScratchParent() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 // One scratch folder per fuzzing process, removed when it exits.
 struct ScratchFolder {
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "picturn-prefs-fuzz-XXXXXX").string();
+    std::string pattern = (ScratchParent() / "picturn-prefs-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path = pattern;
   }
