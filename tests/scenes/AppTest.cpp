@@ -309,6 +309,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "--assets", assets.string(), "--scene", "scenes/p.scene.json", "--frames", "2"};
                 },
                 0, "p.png cannot be read: Too many levels of symbolic links", false},
+        Hostile{"picture linked from outside the assets folder",
+                [](const fs::path& d) {
+                  const fs::path assets = AssetsWithPicture(d);
+                  fs::create_symlink(fs::path(PICTURN_SOURCE_DIR) / "assets" / "resources" / "puzzles" / "1.png",
+                                     assets / "resources" / "puzzles" / "p.png");
+                  return std::vector<std::string>{
+                      "--assets", assets.string(), "--scene", "scenes/p.scene.json", "--frames", "2"};
+                },
+                0, "p.png leads outside the resource folder", false},
         Hostile{"assets folder closed to the game",
                 [](const fs::path& d) {
                   const fs::path assets = AssetsWithPicture(d);

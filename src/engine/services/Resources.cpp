@@ -39,7 +39,15 @@ std::filesystem::path Resources::Locate(const AssetKind& kind, std::string_view 
     std::filesystem::path file = root_ / (std::string(path) + ext);
     std::error_code ec;
     const std::filesystem::file_type type = std::filesystem::status(file, ec).type();
-    if (type == std::filesystem::file_type::regular) return file;
+    if (type == std::filesystem::file_type::regular) {
+      // A link may lead anywhere: only what really lies in the folder is an asset.
+      std::error_code real, base;
+      const std::filesystem::path rel =
+          std::filesystem::canonical(file, real).lexically_relative(std::filesystem::canonical(root_, base));
+      if (!real && !base && !rel.empty() && *rel.begin() != "..") return file;
+      if (problem.empty()) problem = file.string() + " leads outside the resource folder";
+      continue;
+    }
     // A folder the game may not look into is not a missing file: say which.
     if (ec && type != std::filesystem::file_type::not_found && problem.empty())
       problem = file.string() + " cannot be read: " + ec.message();

@@ -38,7 +38,8 @@ class Resources final : public AssetSource {
   // is loaded already), without loading it; logs the same line Load would.
   bool Check(const AssetKind& kind, std::string_view path);
 
-  // The file a path names for a kind, or empty when none of its extensions exists.
+  // The file a path names for a kind, or empty when none of its extensions
+  // exists inside the resource folder (a link that leads out of it names none).
   std::filesystem::path Locate(const AssetKind& kind, std::string_view path) const;
 
   // Puts an asset made elsewhere (decoded ahead of time) in the cache under
