@@ -29,6 +29,7 @@
 #include "engine/media/TexturePreload.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/services/Application.h"
 #include "engine/ui/Fonts.h"
 
 #ifndef PICTURN_VERSION
@@ -363,8 +364,10 @@ int RunApp(int argc, char** argv) {
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
     if (o.headless) {
-      world.application().SetOpenUrlHook(
-          [&world](std::string_view url) { world.log().Debugf("OpenURL {} (headless: nothing opened)", url); });
+      world.application().SetOpenUrlHook([&world](std::string_view url) {
+        if (const std::string refusal = Application::Refusal(url); !refusal.empty()) world.log().Error(refusal);
+        else world.log().Debugf("OpenURL {} (headless: nothing opened)", url);
+      });
     }
 
     const SceneLoadResult loaded =

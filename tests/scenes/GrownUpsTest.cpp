@@ -225,6 +225,20 @@ TEST(GrownUpsCorner, TheStoreButtonOpensThePlatformsOwnStore) {
   }
 }
 
+// A link a scene binds to a button that is no web page or store listing is
+// refused with one line, and the game plays on.
+TEST(GrownUpsCorner, ALinkThatIsNoWebPageIsRefusedAndTheGamePlaysOn) {
+  const GameRun run = RunScript(
+      "frames 1\n"
+      "call Canvas/Options GameObject.SetActive true\n"
+      "call Canvas/Options OptionsScreen.OpenURL \"file:///etc/passwd\"\n"
+      "frames 2\n",
+      {"--prefs", TempDir("refused_link") + "/prefs.json"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(Occurrences(run.err, "OpenURL refused \"file:///etc/passwd\""), 1u) << run.err;
+  EXPECT_EQ(run.out.find("headless: nothing opened"), std::string::npos) << run.out;
+}
+
 TEST(GrownUpsCorner, WhereTheGameCannotEndItselfTheQuitButtonIsHidden) {
   for (const char* platform : {"Emscripten", "iOS"}) {
     const GameRun run = RunScript(

@@ -40,6 +40,43 @@ TEST(ApplicationTest, ThrowingHookIsLoggedAndContained) {
   EXPECT_THAT(log.ErrorLines()[0], HasSubstr("no browser"));
 }
 
+// Without a hook each link goes to the system's handler, which may start a
+// program: what is not a web page or a store listing never gets there.
+TEST(ApplicationTest, OnlyWebPagesAndStoreListingsMayBeOpened) {
+  for (const char* url : {"https://example.org/privacy", "http://example.org", "HTTPS://EXAMPLE.ORG",
+                          "market://details?id=12345", "itms-apps://apps.example/id1"})
+    EXPECT_EQ(Application::Refusal(url), "") << url;
+
+  struct Refused {
+    const char* url;
+    const char* shown;
+  };
+  const Refused refused[] = {
+      {"", "\"\""},
+      {"file:///etc/passwd", "\"file:///etc/passwd\""},
+      {"/usr/bin/xterm", "\"/usr/bin/xterm\""},
+      {"--help", "\"--help\""},
+      {"javascript://alert(1)", "javascript://"},
+      {"smb://server/share", "smb://"},
+      {"https:example.org", "https:example.org"},
+      {"https://", "\"https://\""},
+      {"https://example.org/\nsecond line", "\"https://example.org/\\x0asecond line\""},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.url);
+    Log log;
+    log.SetConsole(false);
+    log.SetCapture(true);
+    Application(log).OpenURL(r.url);
+    ASSERT_EQ(log.ErrorLines().size(), 1u);
+    EXPECT_THAT(log.ErrorLines()[0], HasSubstr("OpenURL refused "));
+    EXPECT_THAT(log.ErrorLines()[0], HasSubstr(r.shown));
+    EXPECT_THAT(log.ErrorLines()[0], HasSubstr("only http, https, market and itms-apps links are opened"));
+  }
+  const std::string longest = Application::Refusal("file://" + std::string(100000, 'a'));
+  EXPECT_LT(longest.size(), 400u);
+}
+
 TEST(ApplicationTest, NamesThePlatform) {
   Log log;
   const std::string platform = Application(log).Platform();

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #endif
 
+#include <array>
 #include <exception>
 #include <utility>
 
@@ -33,6 +34,30 @@ EM_JS(void, BrowserVibrate, (const int* pattern, int count), {
 
 Application::Application(Log& log) : log_(log) {}
 
+std::string Application::Refusal(std::string_view url) {
+  constexpr std::array<std::string_view, 4> kSchemes = {"http", "https", "market", "itms-apps"};
+  const size_t colon = url.find("://");
+  bool allowed = false;
+  if (colon != std::string_view::npos && colon + 3 < url.size()) {
+    std::string scheme(url.substr(0, colon));
+    for (char& c : scheme)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (const std::string_view known : kSchemes) allowed = allowed || scheme == known;
+  }
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) allowed = false;
+  if (allowed) return {};
+  // The link as it came, but printable and short, on one line.
+  std::string shown;
+  for (const char c : url.substr(0, 200)) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      shown += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+    else shown += c;
+  }
+  if (url.size() > 200) shown += "...";
+  return fmt::format("OpenURL refused \"{}\": only http, https, market and itms-apps links are opened", shown);
+}
+
 void Application::SetOpenUrlHook(std::function<void(std::string_view)> hook) { openUrlHook_ = std::move(hook); }
 
 void Application::OpenURL(std::string_view url) {
@@ -47,6 +72,10 @@ void Application::OpenURL(std::string_view url) {
     return;
   }
   try {
+    if (const std::string refusal = Refusal(url); !refusal.empty()) {
+      log_.Error(refusal);
+      return;
+    }
     const std::string text(url);
     if (SDL_OpenURL(text.c_str()) != 0) {
       log_.Errorf("Could not open URL {}: {}", url, SDL_GetError());

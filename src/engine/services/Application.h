@@ -14,11 +14,16 @@ class Application {
  public:
   explicit Application(Log& log);
 
-  // Hands the URL unchanged to the system's handler; a failure goes to the
-  // error log only. With a hook set, the hook gets the URL instead, so that
-  // headless runs and tests never open a browser.
+  // Hands the URL unchanged to the system's handler, if it may open it (see
+  // Refusal); a failure goes to the error log only. With a hook set, the hook
+  // gets the URL instead, so that headless runs and tests never open a browser.
   void OpenURL(std::string_view url);
   void SetOpenUrlHook(std::function<void(std::string_view)> hook);
+  // The error line for a link the system's handler is never given, or empty
+  // when it may open it: only web pages (http, https) and the app stores'
+  // listings (market, itms-apps), written "scheme://...", and without control
+  // characters. A scene's link could otherwise start any program of the device.
+  static std::string Refusal(std::string_view url);
 
   // A short buzz of the device in the player's hand: milliseconds on, off,
   // on, ... Where the device cannot buzz (a desktop, a browser that will
