@@ -146,22 +146,38 @@ fs::path FindScene(const fs::path& assets, const std::string& given) {
   return given;
 }
 
-bool ReadWhole(const fs::path& file, std::string& text, std::string& error) {
+// Scenes and scripts are read whole: far more than the largest of them (a
+// device that never ends, a file of junk) is refused, not read into memory.
+constexpr size_t kMaxReadWholeBytes = size_t(64) << 20;
+
+enum class Read { Ok, Failed, TooLarge };
+
+Read ReadWhole(const fs::path& file, std::string& text, std::string& error) {
   errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = errno ? std::strerror(errno) : "cannot be opened";
-    return false;
+    return Read::Failed;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
+  std::string s;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    if (s.size() + size_t(in.gcount()) > kMaxReadWholeBytes) {
+      error = "is larger than " + std::to_string(kMaxReadWholeBytes >> 20) + " MiB, more than any scene or script";
+      return Read::TooLarge;
+    }
+    s.append(buffer, size_t(in.gcount()));
+  }
   if (in.bad()) {
     error = "a read failed";
-    return false;
+    return Read::Failed;
   }
-  text = s.str();
-  return true;
+  text = std::move(s);
+  return Read::Ok;
 }
+
+// How a whole-number option's bad value is named in its message.
+std::string Given(const std::string& value) { return value.empty() ? "an empty value" : value; }
 
 // How to try the game where no window can open: a run that ends by itself.
 std::string HeadlessHint(const char* program) {
@@ -206,10 +222,12 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--prefs", o.prefs,
                  "the preferences file (default: the user's configuration folder; "
                  "headless runs keep them in memory)");
-  cli.add_option("--seed", o.seed, "seed of the random numbers, for a repeatable run (headless runs: 1 unless given)")
-      ->type_name("N");
+  const CLI::Option* seedOption =
+      cli.add_option("--seed", o.seed,
+                     "seed of the random numbers, for a repeatable run (headless runs: 1 unless given)")
+          ->type_name("N");
   cli.add_flag("--headless", o.headless, "no window and no sound card: fixed 1/60 s frames drawn in memory");
-  cli.add_option("--frames", o.frames, "quit after this many frames")->type_name("N");
+  const CLI::Option* framesOption = cli.add_option("--frames", o.frames, "quit after this many frames")->type_name("N");
   cli.add_option("--script", o.script, "play an automation script, then quit");
   cli.add_option("--screenshot", o.screenshot, "save the last of the --frames N frames as PNG");
   cli.add_option("--stats", o.stats, "at exit, write a JSON summary of frame times, start-up and peak memory");
@@ -228,17 +246,20 @@ int RunApp(int argc, char** argv) {
     return cli.exit(e) == 0 ? 0 : 2;
   }
 
+  // An empty value is a value given, and a bad one: taken as none, --frames
+  // would run for ever.
   uint64_t seed = 0;
-  if (!o.seed.empty() && !ParseWhole(o.seed, std::numeric_limits<uint64_t>::max(), seed)) {
+  const bool seedGiven = seedOption->count() > 0;
+  if (seedGiven && !ParseWhole(o.seed, std::numeric_limits<uint64_t>::max(), seed)) {
     std::cerr << "picturn: --seed takes a whole number from 0 to " << std::numeric_limits<uint64_t>::max() << ", not "
-              << o.seed << "\n";
+              << Given(o.seed) << "\n";
     return 2;
   }
   uint64_t frames = 0;
-  const bool framesGiven = !o.frames.empty();
+  const bool framesGiven = framesOption->count() > 0;
   if (framesGiven && !ParseWhole(o.frames, uint64_t(std::numeric_limits<int>::max()), frames)) {
     std::cerr << "picturn: --frames takes a whole number of frames from 0 to " << std::numeric_limits<int>::max()
-              << ", not " << o.frames << "\n";
+              << ", not " << Given(o.frames) << "\n";
     return 2;
   }
   if (!o.screenshot.empty() && (!framesGiven || !o.script.empty())) {
@@ -301,7 +322,11 @@ int RunApp(int argc, char** argv) {
   std::string scriptText;
   if (!o.script.empty()) {
     std::string error = PathProblem(o.script, fs::file_type::regular);
-    if (error.empty() && !ReadWhole(o.script, scriptText, error)) error = "cannot be read: " + error;
+    if (error.empty()) {
+      const Read read = ReadWhole(o.script, scriptText, error);
+      if (read == Read::Failed) error = "cannot be read: " + error;
+      else if (read == Read::Ok) error.clear();
+    }
     if (!error.empty()) {
       std::cerr << "picturn: the script " << o.script << " " << error << "\n";
       return 2;
@@ -317,7 +342,7 @@ int RunApp(int argc, char** argv) {
     wo.prefsFile = !o.prefs.empty() ? fs::path(o.prefs) : (o.headless ? fs::path() : Prefs::DefaultPath());
     // A headless run is a replay: without a seed of its own it takes a fixed
     // one, so that a script sees the same pictures, rings and tiles each time.
-    wo.seed = !o.seed.empty() ? seed : (o.headless ? kHeadlessSeed : 0);
+    wo.seed = seedGiven ? seed : (o.headless ? kHeadlessSeed : 0);
     wo.fixedClock = o.headless;
     wo.simulatedAudio = o.headless;
     wo.audioOut = o.audioOut;
@@ -338,8 +363,15 @@ int RunApp(int argc, char** argv) {
     // The scene file is read and parsed once, for the pictures to decode and
     // for the loading; one that cannot be is left to LoadScene to report.
     nlohmann::json sceneDoc = nlohmann::json::value_t::discarded;
-    if (std::string text, unread; ReadWhole(scene, text, unread))
-      sceneDoc = nlohmann::json::parse(text, nullptr, false);
+    {
+      std::string text, unread;
+      const Read read = ReadWhole(scene, text, unread);
+      if (read == Read::TooLarge) {
+        std::cerr << "picturn: the scene file " << scene.string() << " " << unread << "\n";
+        return stopEarly();
+      }
+      if (read == Read::Ok) sceneDoc = nlohmann::json::parse(text, nullptr, false);
+    }
     // The scene's pictures decode on worker threads while the renderer starts
     // and the scene loads; the loading takes each one as it comes to it. Not
     // before SDL's video is set up, which those threads' pictures use.
@@ -400,7 +432,11 @@ int RunApp(int argc, char** argv) {
             code = 2;
           }
         });
-        samples.AfterFrame(world, frame);
+        if (std::string unwritten; !samples.AfterFrame(world, frame, unwritten)) {
+          std::cerr << "picturn: the memory samples file " << o.memorySamples << " cannot be written: " << unwritten
+                    << "; no more samples are taken\n";
+          code = 2;
+        }
         ++frame;
         if (!going) break;
       }

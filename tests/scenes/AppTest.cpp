@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                nullptr,
                "--frames takes a whole number of frames from 0 to 2147483647, not -1"},
         BadRun{"frame count past an int", {"--headless", "--frames", "2147483648"}, nullptr, "from 0 to 2147483647"},
+        BadRun{"empty frame count",
+               {"--headless", "--frames", ""},
+               nullptr,
+               "--frames takes a whole number of frames from 0 to 2147483647, not an empty value"},
+        BadRun{"empty seed",
+               {"--headless", "--seed", "", "--frames", "1"},
+               nullptr,
+               "--seed takes a whole number from 0 to 18446744073709551615, not an empty value"},
         BadRun{"negative seed",
                {"--headless", "--seed", "-1", "--frames", "1"},
                nullptr,
@@ -187,6 +195,27 @@ TEST(App, StatsThatCannotBeWrittenExitTwo) {
   const GameRun run = Demo({"--headless", "--frames", "2", "--stats", TempDir("nostats") + "/no/such/folder/s.json"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("statistics cannot be saved"), std::string::npos) << run.err;
+}
+
+// A disk that fills up while the picture is written, or a device in place of
+// the file: either way nothing cut is left behind, and the run does not pass.
+TEST(App, AScreenshotThatCannotBeWrittenWholeExitsTwoAndLeavesNoFile) {
+  const std::string dir = TempDir("fullshot");
+  RunOptions nearlyFull;
+  nearlyFull.fileSizeLimit = 8192;  // the demo's picture takes some 30 KB
+  const GameRun full =
+      RunGame(WithDemo({"--headless", "--frames", "2", "--screenshot", dir + "/shot.png"}), nearlyFull);
+  EXPECT_EQ(full.exitCode, 2) << full.err;
+  EXPECT_NE(full.err.find("the screenshot " + dir + "/shot.png cannot be saved: File too large"), std::string::npos)
+      << full.err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+  const GameRun device = Demo({"--headless", "--frames", "2", "--screenshot", "/dev/full"});
+  EXPECT_EQ(device.exitCode, 2) << device.err;
+  EXPECT_NE(device.err.find("the screenshot /dev/full cannot be saved: it is not a file that a picture may replace"),
+            std::string::npos)
+      << device.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST(App, WithoutADisplaySaysSoAndShowsARunThatEndsByItself) {
@@ -289,6 +318,21 @@ INSTANTIATE_TEST_SUITE_P(
                                                   "2",       "--screenshot", (d / "file.txt" / "shot.png").string()};
                 },
                 2, "cannot be saved", false},
+        Hostile{"scene file that is a device without end",
+                [](const fs::path&) {
+                  return std::vector<std::string>{"--scene", "/dev/zero", "--frames", "1"};
+                },
+                2, "the scene file /dev/zero is larger than 64 MiB, more than any scene or script", false},
+        Hostile{"script that is a device without end",
+                [](const fs::path&) {
+                  return std::vector<std::string>{"--scene", kDemo, "--script", "/dev/zero"};
+                },
+                2, "the script /dev/zero is larger than 64 MiB, more than any scene or script", false},
+        Hostile{"memory samples on a full disk",
+                [](const fs::path&) {
+                  return std::vector<std::string>{"--scene", kDemo, "--frames", "600", "--memory-samples", "/dev/full"};
+                },
+                2, "the memory samples file /dev/full cannot be written: No space left on device", false},
         Hostile{"assets folder behind a loop of links",
                 [](const fs::path& d) {
                   return std::vector<std::string>{"--assets", LinkLoop(d / "assets").string()};

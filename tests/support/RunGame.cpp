@@ -1,6 +1,7 @@
 #include "support/RunGame.h"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,11 @@ GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options)
     if (options.noSockets && !ForbidSockets()) {
       std::fputs("the socket fence cannot be set\n", stderr);
       ::_exit(126);
+    }
+    if (options.fileSizeLimit > 0) {
+      const struct rlimit limit = {rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
+      // Ignored, the signal of a write past the limit leaves the write to fail.
+      if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);

@@ -24,6 +24,9 @@ struct RunOptions {
   int signal = 0;
   std::function<bool()> ready;
   bool noSockets = false;  // the game runs fenced off from every network (support/NoSockets.h)
+  // Bytes: the most any file the game writes may hold, as on a disk that
+  // fills up (a write past it fails); 0: no limit.
+  long fileSizeLimit = 0;
 };
 
 // Arguments are passed as they are (no shell); a script given as text is

@@ -58,8 +58,8 @@ int64_t SoakSamples::HeapKilobytes() {
 #endif
 }
 
-void SoakSamples::AfterFrame(World& world, uint64_t frame) {
-  if (!out_.is_open()) return;
+bool SoakSamples::AfterFrame(World& world, uint64_t frame, std::string& error) {
+  if (!out_.is_open()) return true;
   if (!lookedUp_) {
     lookedUp_ = true;
     if (GameObject* g = world.Find("Canvas/SquarePuzzle")) puzzle_ = g->GetComponent<SquarePuzzle>();
@@ -69,12 +69,17 @@ void SoakSamples::AfterFrame(World& world, uint64_t frame) {
     mostAlive_ = std::max(mostAlive_, alive);
     mostOnBoard_ = std::max(mostOnBoard_, alive - puzzle->tileTexturesPrepared());
   }
-  if ((frame + 1) % uint64_t(every_) != 0) return;
+  if ((frame + 1) % uint64_t(every_) != 0) return true;
+  errno = 0;
   out_ << "frame " << frame + 1 << " rss_kb " << ResidentKilobytes() << " tile_textures " << mostAlive_
        << " board_tiles " << mostOnBoard_ << " heap_kb " << HeapKilobytes() << " cached " << world.resources().cached()
        << "\n"
        << std::flush;
   mostAlive_ = mostOnBoard_ = 0;
+  if (out_) return true;
+  error = errno ? std::strerror(errno) : "a write failed";
+  out_.close();
+  return false;
 }
 
 }  // namespace picturn

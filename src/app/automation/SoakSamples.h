@@ -22,8 +22,9 @@ class SoakSamples {
  public:
   // False (with the reason) when the file cannot be written.
   bool Open(const std::string& file, int32_t everyFrames, std::string& error);
-  // After each frame.
-  void AfterFrame(World& world, uint64_t frame);
+  // After each frame. False (with the reason) on the frame a line cannot be
+  // written (a full disk); the samples stop there.
+  bool AfterFrame(World& world, uint64_t frame, std::string& error);
 
   static int64_t ResidentKilobytes();
   // What the allocator has handed out and not had back, in kilobytes.

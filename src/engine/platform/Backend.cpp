@@ -1,10 +1,85 @@
 #include "engine/platform/Backend.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include <SDL_image.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace picturn {
+
+namespace {
+
+// An SDL stream that gathers what is written to it in a string, so that a
+// picture is whole in memory before any of it reaches the disk.
+SDL_RWops* GatherInto(std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    // Only asking where the end is; the writer never goes back.
+    const Sint64 end = Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    return offset == 0 && whence != RW_SEEK_SET ? end : SDL_SetError("the picture is written in one go");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+// Writes the bytes to a file beside `file` and renames it into place: a disk
+// that fills up leaves the old file or none, never a cut picture.
+bool WriteWhole(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
+  std::filesystem::path part = file;
+  part += ".part";
+  errno = 0;
+  std::FILE* f = std::fopen(part.string().c_str(), "wb");
+  if (!f) {
+    error = errno ? std::strerror(errno) : "it cannot be created";
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+#ifndef _WIN32
+  ok = ok && ::fsync(::fileno(f)) == 0;
+#endif
+  int failure = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  std::error_code ec;
+  if (ok) {
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+      ok = false;
+      failure = ec.value();
+    }
+  }
+  if (!ok) {
+    std::filesystem::remove(part, ec);
+    error = failure ? std::strerror(failure) : "it could not be written whole";
+  }
+  return ok;
+}
+
+}  // namespace
 
 bool Backend::Screenshot(const std::filesystem::path& file, std::string& error) const {
   SDL_Renderer* r = renderer();
@@ -13,21 +88,27 @@ bool Backend::Screenshot(const std::filesystem::path& file, std::string& error) 
     error = "nothing is drawn";
     return false;
   }
+  // The picture replaces a file, never a device or a folder of that name.
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::status(file, ec).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular && !ec) {
+    error = "it is not a file that a picture may replace";
+    return false;
+  }
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
       SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
   if (!surface || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
     error = SDL_GetError();
     return false;
   }
-  if (file.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-  }
-  if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+  std::string png;
+  SDL_RWops* out = GatherInto(png);
+  if (!out || IMG_SavePNG_RW(surface.get(), out, 1) != 0) {
     error = IMG_GetError();
     return false;
   }
-  return true;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  return WriteWhole(file, png, error);
 }
 
 }  // namespace picturn

@@ -30,7 +30,8 @@ class Backend {
   virtual bool PumpEvents(World& world) = 0;
   virtual SDL_Renderer* renderer() const = 0;
   virtual void Present() = 0;
-  // Saves what the current frame drew as PNG; call before Present.
+  // Saves what the current frame drew as PNG, whole or not at all (a full disk
+  // leaves no cut file); call before Present.
   bool Screenshot(const std::filesystem::path& file, std::string& error) const;
   bool headless() const { return headless_; }
 
