@@ -31,21 +31,30 @@ void WriteCodedPng(const fs::path& file, int side) {
   SDL_FreeSurface(s);
 }
 
-// The real resource folder, or a copy of it (by links) whose pictures differ.
+// A file or folder of the real resources in the copy: hard links where both
+// share a disk, else copies. Not symbolic links, which would lead out of the
+// copy's folder and so be refused as any such asset is.
+void Mirror(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+  if (ec) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// The real resource folder, or a copy of it whose pictures differ.
 std::string ResourceRoot(int32_t first, const PuzzleOptions& o) {
   if (o.pictures.empty() && o.allPictures == PictureFile::Real) return kRealResources.string();
   static int count = 0;
   const fs::path root = TempDir("pictures" + std::to_string(++count));
   for (const auto& entry : fs::directory_iterator(kRealResources))
     if (entry.is_directory() && entry.path().filename() != "puzzles")
-      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+      Mirror(entry.path(), root / entry.path().filename());
   fs::create_directories(root / "puzzles");
   for (int32_t n = first; n < first + PuzzleScreen::kCycleLength; ++n) {
     const auto it = o.pictures.find(n);
     const PictureFile kind = it != o.pictures.end() ? it->second : o.allPictures;
     const fs::path file = root / "puzzles" / (std::to_string(n) + ".png");
     switch (kind) {
-      case PictureFile::Real: fs::create_symlink(kRealResources / "puzzles" / file.filename(), file); break;
+      case PictureFile::Real: Mirror(kRealResources / "puzzles" / file.filename(), file); break;
       case PictureFile::Missing: break;
       case PictureFile::Garbage: std::ofstream(file) << "this is not a picture"; break;
       case PictureFile::Coded900: WriteCodedPng(file, 900); break;
