@@ -26,6 +26,8 @@ struct Loader {
   GameObject* FindInScene(std::string_view path) const { return FindInRoots(roots, path); }
 
   void LoadFields(Object& target, const TypeInfo& type, const Json& j, const std::string& ptr) {
+    ctx.owner = &target;
+    ctx.ownerPointer = ptr;
     for (const auto& [key, value] : j.items()) {
       if (key == "type") continue;
       const FieldInfo* f = type.FindField(key);

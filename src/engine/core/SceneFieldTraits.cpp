@@ -1,5 +1,7 @@
 #include "engine/core/SceneFieldTraits.h"
 
+#include <algorithm>
+
 namespace picturn {
 
 GameObject* ResolveReferencePath(LoadContext& ctx, const std::string& path, const std::string& ptr) {
@@ -59,6 +61,12 @@ void FieldTraits<Event>::Load(Event& out, const Json& j, LoadContext& ctx, const
   if (!j.is_array()) return ctx.Error(ptr, Expected(Kind(), j));
   out.listeners.clear();
   out.listeners.resize(j.size());
+  if (ctx.owner && ptr.starts_with(ctx.ownerPointer + "/")) {
+    // "position/OnCompleted" in the file: "position.OnCompleted".
+    std::string field = ptr.substr(ctx.ownerPointer.size() + 1);
+    std::replace(field.begin(), field.end(), '/', '.');
+    out.SetOwner(ctx.world, ctx.owner->id(), std::move(field));
+  }
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& item = j[i];
     const std::string at = ptr + "/" + std::to_string(i);
@@ -123,6 +131,7 @@ Json FieldTraits<Event>::Dump(const Event& v, DumpContext& ctx) {
 
 void FieldTraits<Event>::Copy(Event& dst, const Event& src, CloneContext& ctx) {
   dst.listeners = src.listeners;
+  if (Object* owner = ctx.Remap(src.owner())) dst.SetOwner(owner->world(), owner->id(), src.field());
   for (EventListener& l : dst.listeners) {
     if (Object* mapped = ctx.Remap(l.target.id())) l.target = Ref<GameObject>(static_cast<GameObject*>(mapped));
     if (const auto* obj = l.arg.getIf<ObjectValue>())

@@ -21,6 +21,9 @@ struct LoadContext {
   std::vector<std::string> errors;
   // Finds the object a reference path names.
   std::function<GameObject*(std::string_view path)> findObject;
+  // The object whose fields are being read, and where in the file they are.
+  Object* owner = nullptr;
+  std::string ownerPointer;
   // Reference resolutions, run once every object of the file exists.
   std::vector<std::function<void()>> deferred;
 
