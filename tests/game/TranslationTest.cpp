@@ -19,6 +19,8 @@ TEST(TranslationFile, ReadsKeysAndValuesAsTheGameWritesThem) {
   std::string big;
   while (big.size() < (1u << 20)) big += "line_" + std::to_string(big.size()) + "=some text here\n";
   big += "last=found at the end";
+  std::string breaks;
+  while (breaks.size() < (1u << 20)) breaks += "<br>";
 
   struct Case {
     const char* what;
@@ -48,6 +50,7 @@ TEST(TranslationFile, ReadsKeysAndValuesAsTheGameWritesThem) {
       {"bytes that are not UTF-8 become U+FFFD", "a=caf\xe9 \xff!\nb=ok", "a", "caf\xEF\xBF\xBD \xEF\xBF\xBD!"},
       {"a broken line does not hide the next", "\xc3\n\xff=x\nb=ok", "b", "ok"},
       {"a file of 1 MB", big, "last", "found at the end"},
+      {"a line of 1 MB of <br>", "t=" + breaks, "t", std::string(breaks.size() / 4, '\n')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,6 +78,10 @@ TEST(TranslationFile, UpperCaseFollowsTheLanguageAndLeavesTheMarkupDrawable) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(UpperCaseOutsideTags(c.text, c.locale), c.upper);
   }
+  // Lines of a megabyte: every '<' but the last shares one '>', or none has any.
+  const std::string opens(1 << 20, '<');
+  EXPECT_EQ(UpperCaseOutsideTags(opens + "b>x", "es"), opens + "b>X");
+  EXPECT_EQ(UpperCaseOutsideTags(opens + "a", "es"), opens + "A");
 }
 
 // A table over two small files, and labels on it.

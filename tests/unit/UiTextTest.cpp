@@ -62,12 +62,44 @@ TEST(UiMarkupTest, CutsTextIntoStyledRunsOrShowsItPlainWhenItDoesNotParse) {
       {"<color=#12>x</color>", false, "[:<color=#12>x</color>]"},
       {"<color=chartreuse-ish>x</color>", false, "[:<color=chartreuse-ish>x</color>]"},
       {"<b=1>x</b>", false, "[:<b=1>x</b>]"},
+      {"<<b>x</b>", true, "[:<][b:x]"},             // two '<' before one '>'
+      {"<b<b>x</b>", true, "[:<b][b:x]"},           // the first names no tag
+      {"<colour=red>x", true, "[:<colour=red>x]"},  // a name longer than any tag's
+      {"<bold>x</bold>", true, "[:<bold>x</bold>]"},
   };
   for (const Case& c : cases) {
     bool ok = true;
     const auto runs = ParseMarkup(c.text, ok);
     EXPECT_EQ(ok, c.ok) << c.text;
     EXPECT_EQ(Describe(runs), c.runs) << c.text;
+  }
+}
+
+TEST(UiMarkupTest, LinesOfAMegabyteReadAsTheirShortFormsDo) {
+  const std::string opens(1 << 20, '<');
+  std::string tags;
+  while (tags.size() < (1u << 20)) tags += "<b>x</b>";
+  struct Case {
+    std::string text;
+    bool ok;
+    size_t runs;
+    std::string first;
+  };
+  const Case cases[] = {
+      {opens, true, 1, opens},                        // no '>' at all
+      {opens + ">", true, 1, opens + ">"},            // every '<' sharing one '>'
+      {opens + "b>x</b>", true, 2, opens.substr(1)},  // and the last of them a tag
+      {"<size=" + opens + ">x</size>", false, 1, "<size=" + opens + ">x</size>"},
+      {tags, true, 1, std::string(tags.size() / 8, 'x')},  // runs of one style join
+      {tags + "<b>", false, 1, tags + "<b>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 16));
+    bool ok = true;
+    const auto runs = ParseMarkup(c.text, ok);
+    EXPECT_EQ(ok, c.ok);
+    ASSERT_EQ(runs.size(), c.runs);
+    EXPECT_EQ(runs[0].text, c.first);
   }
 }
 
@@ -277,6 +309,41 @@ TEST_F(UiTextTest, AMissingFontFamilyFallsBackWithOneErrorLine) {
   EXPECT_EQ(world->log().ErrorLines().size(), 1u);
   EXPECT_NE(world->log().ErrorLines()[0].find("No Such Family Anywhere"), std::string::npos);
   EXPECT_NE(world->Get<Fonts>().Get("No Such Family Anywhere", false, false, 20), nullptr);
+}
+
+TEST_F(UiTextTest, ALabelKeepsAtMostItsLimitWithOneWarning) {
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t kept;
+    bool warned;
+  };
+  const size_t limit = Text::kMaxTextBytes;
+  std::string euros;  // three bytes each: the limit falls inside one
+  while (euros.size() <= limit) euros += "€";
+  const Case cases[] = {
+      {"a text of the limit", std::string(limit, 'a'), limit, false},
+      {"a byte over", std::string(limit + 1, 'a'), limit, true},
+      {"100 MB", std::string(100 << 20, 'W'), limit, true},
+      {"cut where a character starts", euros, limit - limit % 3, true},
+      {"broken bytes grown to U+FFFD past the limit", std::string(limit, '\xFF'), limit - limit % 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world->log().ClearCaptured();
+    GameObject* g = world->CreateGameObject("Long", nullptr, &RectTransform::StaticType());
+    Text* t = g->AddComponent<Text>();
+    t->SetText(c.text);
+    t->SetText(c.text);  // a second time: no second warning
+    EXPECT_EQ(t->text().size(), c.kept);
+    EXPECT_EQ(SanitizeUtf8(t->text()), t->text());
+    const auto& warnings = world->log().WarningLines();
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_NE(warnings[0].find("Text on Long:"), std::string::npos) << warnings[0];
+    }
+    world->DestroyImmediate(g);
+  }
 }
 
 TEST_F(UiTextTest, HostileTextNeverBreaksTheLabel) {

@@ -33,7 +33,29 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Op("SetText", &Text::SetText);
 }
 
-void Text::SetText(const std::string& t) { text_ = SanitizeUtf8(t); }
+namespace {
+
+// The length of the text's first bytes up to at most limit, not splitting a character.
+size_t CutAt(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text.size();
+  size_t at = limit;
+  while (at > 0 && limit - at < 3 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+}  // namespace
+
+void Text::SetText(const std::string& t) {
+  // Only what can be kept is read; a broken byte grows to three as U+FFFD.
+  text_ = SanitizeUtf8(std::string_view(t).substr(0, CutAt(t, kMaxTextBytes)));
+  if (t.size() <= kMaxTextBytes && text_.size() <= kMaxTextBytes) return;
+  const size_t length = std::max(t.size(), text_.size());
+  text_.resize(CutAt(text_, kMaxTextBytes));
+  if (!reportedLong_)
+    world().log().Warningf("Text on {}: a text of {} bytes, more than the {} a label holds, is cut there",
+                           gameObject().Path(), length, kMaxTextBytes);
+  reportedLong_ = true;
+}
 
 namespace {
 

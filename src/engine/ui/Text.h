@@ -33,6 +33,10 @@ class Text : public Graphic {
   PICTURN_TYPE(Text, Graphic)
 
  public:
+  // The most a label holds, far past any line of the game's texts: what is
+  // longer is cut there, at a character's start, with one warning.
+  static constexpr size_t kMaxTextBytes = 16 * 1024;
+
   const std::string& text() const { return text_; }
   void SetText(const std::string& t);
   std::string fontFamily;  // empty: the game's font
@@ -90,6 +94,7 @@ class Text : public Graphic {
   float currentPixelsPerUnit_ = 0, previousPixelsPerUnit_ = 0;
   int64_t sizeFrame_ = -1;
   int renderCount_ = 0;
+  bool reportedLong_ = false;
 };
 
 }  // namespace picturn

@@ -51,14 +51,21 @@ bool ParseTagSize(std::string_view v, float& out) {
 
 enum class Tag { None, Bold, Italic, Size, Color };
 
-// What a '<' at text[i] starts: a tag we know (with its end), or none.
-Tag RecogniseTag(std::string_view text, size_t i, bool& closing, std::string_view& value, size_t& end) {
-  const size_t close = text.find('>', i);
+// The longest name of a tag we know ("color"): a body whose first '=' comes
+// later names none of them, and is not searched further.
+constexpr size_t kLongestName = 5;
+
+// What a '<' at text[i] starts: a tag we know (with its end), or none. close
+// is where the first '>' at or after i is, kept from one '<' to the next so
+// that a line of many '<' is read once, not once for each.
+Tag RecogniseTag(std::string_view text, size_t i, size_t& close, bool& closing, std::string_view& value, size_t& end) {
+  if (close != std::string_view::npos && close < i) close = text.find('>', i);
   if (close == std::string_view::npos) return Tag::None;
   std::string_view body = text.substr(i + 1, close - i - 1);
   closing = !body.empty() && body[0] == '/';
   if (closing) body.remove_prefix(1);
-  const size_t eq = body.find('=');
+  const size_t eq = body.substr(0, kLongestName + 1).find('=');
+  if (eq == std::string_view::npos && body.size() > kLongestName) return Tag::None;
   const std::string_view name = body.substr(0, eq);
   value = eq == std::string_view::npos ? std::string_view() : body.substr(eq + 1);
   end = close + 1;
@@ -93,11 +100,12 @@ std::vector<TextRun> ParseMarkup(std::string_view text, bool& ok) {
     return std::vector<TextRun>{r};
   };
   std::string pending;
+  size_t close = text.find('>');
   for (size_t i = 0; i < text.size();) {
     bool closing = false;
     std::string_view value;
     size_t end = 0;
-    const Tag tag = text[i] == '<' ? RecogniseTag(text, i, closing, value, end) : Tag::None;
+    const Tag tag = text[i] == '<' ? RecogniseTag(text, i, close, closing, value, end) : Tag::None;
     if (tag == Tag::None) {
       pending += text[i++];
       continue;

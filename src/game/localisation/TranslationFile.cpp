@@ -8,9 +8,20 @@ namespace picturn {
 
 namespace {
 
+// In one pass, so that a line of many of them costs no more than a line of one.
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
+  size_t at = s.find(from);
+  if (at == std::string::npos) return;
+  std::string out;
+  out.reserve(s.size());
+  size_t done = 0;
+  for (; at != std::string::npos; at = s.find(from, done)) {
+    out.append(s, done, at - done);
+    out += to;
+    done = at + from.size();
+  }
+  out.append(s, done);
+  s = std::move(out);
 }
 
 bool IsAscii(std::string_view s) {
@@ -20,13 +31,17 @@ bool IsAscii(std::string_view s) {
 }
 
 // The length of the label markup's tag starting at text[i] ('<'), or 0 when
-// no tag the labels know starts there. The names are those the labels draw.
-size_t TagLength(std::string_view text, size_t i) {
-  const size_t close = text.find('>', i);
+// no tag the labels know starts there. The names are those the labels draw,
+// none longer than five letters. close is where the first '>' at or after i
+// is, kept from one '<' to the next so that a line of many '<' is read once.
+size_t TagLength(std::string_view text, size_t i, size_t& close) {
+  if (close != std::string_view::npos && close < i) close = text.find('>', i);
   if (close == std::string_view::npos) return 0;
   std::string_view body = text.substr(i + 1, close - i - 1);
   if (!body.empty() && body[0] == '/') body.remove_prefix(1);
-  const std::string_view name = body.substr(0, body.find('='));
+  const size_t eq = body.substr(0, 6).find('=');
+  if (eq == std::string_view::npos && body.size() > 5) return 0;
+  const std::string_view name = body.substr(0, eq);
   static constexpr std::array<std::string_view, 4> kNames = {"b", "i", "size", "color"};
   for (const std::string_view known : kNames)
     if (name == known) return close - i + 1;
@@ -73,8 +88,9 @@ std::string UpperCaseOutsideTags(std::string_view text, const char* locale) {
   std::string out;
   out.reserve(text.size());
   size_t plainFrom = 0;
+  size_t close = text.find('>');
   for (size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
-    const size_t length = TagLength(text, i);
+    const size_t length = TagLength(text, i, close);
     if (length == 0) continue;
     out += ToUpperForLocale(text.substr(plainFrom, i - plainFrom), locale);
     out += text.substr(i, length);
