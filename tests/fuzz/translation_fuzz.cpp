@@ -1,11 +1,15 @@
 // Any bytes as a translation file: reading it never crashes, and whatever a
 // look-up returns is valid UTF-8 without a line's end in it (a line feed only
-// from "<br>"), upper-cased as a label would show it.
+// from "<br>"), upper-cased as a label would show it, and read as markup into
+// runs that hold no more text than the value (the whole value, plain, when
+// its markup does not parse). Lines of a megabyte are tried: reading markup
+// that went back over a line for each '<' would show here as a timeout.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/TextMarkup.h"
 #include "fuzz/FuzzInputSize.h"
@@ -29,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (value->find('\r') != std::string::npos || value->find('"') != std::string::npos) std::abort();
     const std::string upper = picturn::UpperCaseOutsideTags(*value, "es");
     if (picturn::SanitizeUtf8(upper) != upper) std::abort();
+    bool ok = true;
+    const std::vector<picturn::TextRun> runs = picturn::ParseMarkup(*value, ok);
+    size_t shown = 0;
+    for (const picturn::TextRun& run : runs) shown += run.text.size();
+    if (shown > value->size()) std::abort();
+    if (!ok && (runs.size() != 1 || runs[0].text != *value)) std::abort();
   }
   return 0;
 }
