@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // file are found often.
   const std::string_view key = bytes.substr(0, bytes.find_first_of("=\r\n"));
   for (const std::string_view k : {key, std::string_view("title"), std::string_view()}) {
+    if (k == "title" && key == "title") continue;  // looked up already
     const std::optional<std::string> value = picturn::FindTranslation(bytes, k);
     if (!value) continue;
     if (picturn::SanitizeUtf8(*value) != *value) std::abort();
