@@ -57,7 +57,7 @@ TEST(EventLoop, EachLoopIsCutWithOneLineNamingItsEvent) {
                 {"target": "A", "op": "UIShakeTween.onCompletePositionTween"}]}})"),
        "UIShakeTween.position.OnCompleted on A: raised inside 32"},
       {"a chain of starts doubling at each of 20 links", FanOutChain(20),
-       "UIPositionTween.OnStart on T0: its raise set off 65536 listener calls, a loop"},
+       "UIPositionTween.OnStart on T0: its raise set off 65536 listener calls"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

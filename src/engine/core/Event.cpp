@@ -91,7 +91,7 @@ void Event::Invoke() const {
   const std::vector<std::function<void()>> added = runtime_;
   const auto mayCall = [&] {
     if (r.calls < kMostCalls) return ++r.calls, true;
-    cut(*r.outermost, "its raise set off " + std::to_string(kMostCalls) + " listener calls, a loop");
+    cut(*r.outermost, "its raise set off " + std::to_string(kMostCalls) + " listener calls, more than any scene needs");
     return false;
   };
   for (const EventListener& l : wired)

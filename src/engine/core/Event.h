@@ -4,10 +4,11 @@
 //
 // A listener may raise events in turn, and content may wire them into a
 // loop: an event whose listener raises it again, directly or through other
-// components. Raising is cut where it nests kMaxNesting deep, where a raise
-// already cut would enter an event it is still inside, and where one raise
-// sets off kMostCalls listener calls in all; the first cut of an event logs
-// one error line naming its object and the event, and the game plays on.
+// components, or into a chain whose calls double at each link. Raising is
+// cut where it nests kMaxNesting deep, where a raise already cut would enter
+// an event it is still inside, and where one raise sets off kMostCalls
+// listener calls in all; the first cut of an event logs one error line
+// naming its object and the event, and the game plays on.
 #include <functional>
 #include <string>
 #include <vector>
