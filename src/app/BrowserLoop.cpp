@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Frame.h"
+#include "app/PageVisibility.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/TextMarkup.h"
 
@@ -96,6 +97,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void picturn_file_arrived(const char* path) {
 // corner says so, and the game goes on from the network.
 extern "C" EMSCRIPTEN_KEEPALIVE void picturn_storage_full() {
   if (picturn::theGame) picturn::theGame->world->application().SetStorageFull(true);
+}
+
+// The page hidden (0) or shown again (1): the game holds while it is away.
+extern "C" EMSCRIPTEN_KEEPALIVE void picturn_page_visible(int visible) {
+  if (!picturn::theGame) return;
+  if (visible) picturn::PageShown(*picturn::theGame->world, *picturn::theGame->backend);
+  else picturn::PageHidden(*picturn::theGame->world);
 }
 
 // Text in upper case by the rules of a language, as labels get it.
