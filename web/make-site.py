@@ -173,6 +173,9 @@ def main():
     site.write(names['game'], game_js)
     site.write(names['wasm'], wasm)
     site.write(names['page'], page_js)
+    phone_js = open(os.path.join(args.web, 'phone.js'), 'rb').read()
+    names['phone'] = hashed_name('phone.js', phone_js)
+    site.write(names['phone'], phone_js)
 
     # The installable app: a manifest per language, the page choosing one.
     icons = []
@@ -190,10 +193,12 @@ def main():
     build = {'version': version, 'content': index_url, 'contentBytes': sum(f['bytes'] for f in content),
              'startBytes': sum(f['bytes'] for f in content if f['start']), 'wasmBytes': len(wasm), **names}
     html = open(os.path.join(args.web, 'index.html'), encoding='utf-8').read()
-    for old in ('<script src="page.js"></script>', '<script async src="picturn.js"></script>\n'):
+    for old in ('<script src="page.js"></script>', '<script src="phone.js"></script>',
+                '<script async src="picturn.js"></script>\n'):
         if old not in html:
             sys.exit(f'make-site: web/index.html has no {old.strip()}')
     html = html.replace('<script async src="picturn.js"></script>\n', '')
+    html = html.replace('<script src="phone.js"></script>', '<script src="' + names['phone'] + '"></script>')
     html = html.replace('<script src="page.js"></script>',
                         '<script>self.picturnBuild = ' + json.dumps(build, separators=(',', ':')) +
                         ';</script>\n<script src="' + names['page'] + '"></script>')

@@ -43,16 +43,14 @@
     loading.setAttribute('aria-valuenow', Math.round(100 * share));
   }
 
-  // A phone's browser shows the game full screen and turned sideways once
-  // the child first touches it: both need a touch first, and either may be
-  // refused (iPhones have no full screen for pages), which is fine.
+  // A phone's browser shows the game full screen once the child first
+  // touches it: that needs a touch first, and may be refused (iPhones have no
+  // full screen for pages), which is fine. The screen turns as the phone
+  // does: the game has its upright arrangements.
   function fillScreen() {
     const root = document.documentElement;
     if (document.fullscreenElement || !root.requestFullscreen) return;
-    root
-      .requestFullscreen({ navigationUI: 'hide' })
-      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
-      .catch(() => {});
+    root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
   }
   canvas.addEventListener('touchend', fillScreen, { once: true });
 
