@@ -169,6 +169,77 @@ async function nextFrames(page, n) {
   await page.waitForFunction((f) => window.picturnStats.frames >= f, start + n, { timeout: 20000 });
 }
 
+// The page hidden or shown as when the child leaves it or comes back. A
+// headless browser hides no page, so the page's own view of it is set and
+// the event raised; the browser also lets go of the screen's wake lock, as
+// a phone does.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    if (hidden) for (const lock of window.phoneRecord.wakeLocks) lock.release();
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// What the page asks of the phone, recorded: screen orientation locks,
+// vibrations, and the wake locks it holds.
+function recordPhoneCalls() {
+  window.phoneRecord = { locks: [], buzzes: [], wakeLocks: [] };
+  if (window.screen && screen.orientation)
+    screen.orientation.lock = (o) => {
+      phoneRecord.locks.push(o);
+      return Promise.reject(new DOMException('no lock here', 'NotSupportedError'));
+    };
+  navigator.vibrate = (pattern) => {
+    phoneRecord.buzzes.push(pattern);
+    return true;
+  };
+  if (navigator.wakeLock) {
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = async (type) => {
+      const lock = await request(type);
+      phoneRecord.wakeLocks.push(lock);
+      return lock;
+    };
+  }
+}
+
+// The frames the game ran in `ms` and the game's own time for each.
+async function frameRate(page, ms) {
+  const f0 = await frames(page);
+  const t0 = await page.evaluate(() => performance.now());
+  await page.waitForTimeout(ms);
+  const f1 = await frames(page);
+  const t1 = await page.evaluate(() => performance.now());
+  const cost = (await page.evaluate((n) => window.picturnStats.frameMs.slice(-n), f1 - f0)).sort((a, b) => a - b);
+  const at = (q) => Math.round(100 * cost[Math.min(cost.length - 1, Math.floor(q * cost.length))]) / 100;
+  return { framesPerSecond: Math.round((10 * (f1 - f0) * 1000) / (t1 - t0)) / 10, gameMsPerFrame: { p50: at(0.5), p95: at(0.95), p99: at(0.99) } };
+}
+
+// The same, with the CPU slowed as a phone's is against this machine's.
+async function throttledFrameRate(page, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  try {
+    await page.waitForTimeout(500);
+    return await frameRate(page, ms);
+  } finally {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await cdp.detach();
+  }
+}
+
+// Upright, the menu stacks its puzzle buttons (centres, not corners: the buttons breathe).
+async function menuStacked(page) {
+  const ring = (await dump(page, 'Canvas/Menu/ButtonRing')).transform.screenRect;
+  const tiles = (await dump(page, 'Canvas/Menu/ButtonTiles')).transform.screenRect;
+  return {
+    stacked: ring[1] + ring[3] <= tiles[1] && Math.abs(ring[0] + ring[2] / 2 - (tiles[0] + tiles[2] / 2)) < 2,
+    detail: JSON.stringify({ ring, tiles }),
+  };
+}
+
 // Share of pixels of two PNG pictures of one size that differ by more than
 // `threshold` in a channel; decoded by the browser itself.
 async function differingShare(browser, a, b, threshold) {
@@ -285,6 +356,20 @@ async function solveTiles(page, figures) {
   figures.rewardVideoFramesPerSecond = Math.round((10 * advanced * 1000) / followedMs) / 10;
   const now = await dump(page, puzzlePath);
   const reported = check(playing(now) && advanced > 0, 'the video player reports playing', `${advanced} frames on in ${followedMs} ms`);
+
+  // The page hidden holds the video at its frame; shown, it goes on from it.
+  await setHidden(page, true);
+  const held = await videoFrame();
+  await nextFrames(page, 30);
+  const stillHeld = await videoFrame();
+  await setHidden(page, false);
+  check(
+    held === stillHeld && (await waitDump(page, puzzlePath, (d) => (component(d, 'VideoPlayer') || {}).frame > held)),
+    'a hidden page holds the reward video, and it goes on when the page shows',
+    `frame ${held}, ${stillHeld} after 30 frames hidden, ${await videoFrame()} shown`,
+  );
+  const buzzes = await page.evaluate(() => window.phoneRecord.buzzes.length);
+  check(buzzes >= 2, 'the phone buzzed as tiles came upright and the picture was solved', `${buzzes} buzzes`);
 
   // The next button is there over the reward, and takes the child on.
   const nextPath = 'Canvas/SquarePuzzle/Next';
@@ -467,6 +552,7 @@ try {
     hasTouch: true,
     isMobile: true,
   });
+  await context.addInitScript(recordPhoneCalls);
 
   // 2. The menu draws, in Spanish on a first run, like the native game does.
   let { page, logs, wallMs } = await openGame(context, url);
@@ -516,6 +602,37 @@ try {
   await nextFrames(page, 10);
   await page.screenshot({ path: path.join(shots, 'menu_en.png') });
 
+  // The phone held upright after the first touch: the screen stays as it
+  // is held, the menu in its upright arrangement, and awake.
+  const upright = await menuStacked(page);
+  const locks = await page.evaluate(() => window.phoneRecord.locks);
+  check(locks.length === 0 && upright.stacked, 'upright after the first touch, the menu keeps its upright arrangement',
+    `${locks.length} orientation locks asked; ${upright.detail}`);
+  await page.screenshot({ path: path.join(shots, 'portrait_menu.png') });
+  const awake = async (n) => {
+    try {
+      await page.waitForFunction((n) => picturnStats.wakeLock === 'held' && picturnStats.wakeLocks >= n, n, { timeout: 5000 });
+      return true;
+    } catch {
+      return false;
+    }
+  };
+  check(await awake(1), 'the screen is kept awake', await page.evaluate(() => picturnStats.wakeLock));
+
+  // Hidden, the menu holds: its breathing buttons stop where they are, and
+  // go on when the page shows; the wake lock is asked for again.
+  const scale = async () => (await dump(page, 'Canvas/Menu/ButtonRing')).transform.localScale[0];
+  await setHidden(page, true);
+  const hiddenScale = await scale();
+  await nextFrames(page, 30);
+  const heldScale = await scale();
+  await setHidden(page, false);
+  await nextFrames(page, 5);
+  const shownScale = await scale();
+  check(hiddenScale === heldScale && shownScale !== heldScale, 'a hidden page holds the menu, shown it goes on',
+    `scale ${hiddenScale}, ${heldScale} after 30 frames hidden, ${shownScale} shown`);
+  check(await awake(2), 'the screen is kept awake again when the page shows', await page.evaluate(() => picturnStats.wakeLock));
+
   // The rest of the content arrives while the child is on the menu, and the
   // service worker keeps the whole build on the device.
   let rewards = true;
@@ -532,6 +649,8 @@ try {
   figures.rewardsLoadedMs = Math.round(await stat(page, 'rewardsMs'));
   check(await kept(page), 'the service worker keeps the whole game on the device');
   figures.keptMs = Math.round(await page.evaluate(() => performance.now()));
+  // The menu as it stands waiting for a touch, the CPU slowed four times.
+  figures.menuCpuSlowed4 = await throttledFrameRate(page, 3000);
 
   // Installable: Chromium's own check finds nothing missing.
   const cdp = await context.newCDPSession(page);
@@ -573,16 +692,12 @@ try {
   await nextFrames(page, 30);
   await page.screenshot({ path: path.join(shots, 'puzzle_tiles_offline.png') });
 
-  // The frame rate in play: frames the game drew in three seconds.
-  const f0 = await frames(page);
-  const t0 = await page.evaluate(() => performance.now());
-  await page.waitForTimeout(3000);
-  const f1 = await frames(page);
-  const t1 = await page.evaluate(() => performance.now());
-  figures.framesPerSecondInPuzzle = Math.round((10 * (f1 - f0) * 1000) / (t1 - t0)) / 10;
-  const cost = (await page.evaluate((n) => window.picturnStats.frameMs.slice(-n), f1 - f0)).sort((a, b) => a - b);
-  const at = (q) => Math.round(100 * cost[Math.min(cost.length - 1, Math.floor(q * cost.length))]) / 100;
-  figures.gameMsPerFrameInPuzzle = { p50: at(0.5), p99: at(0.99) };
+  // The frame rate in play: frames the game drew in three seconds, and as
+  // many with the CPU slowed four times.
+  const inPlay = await frameRate(page, 3000);
+  figures.framesPerSecondInPuzzle = inPlay.framesPerSecond;
+  figures.gameMsPerFrameInPuzzle = inPlay.gameMsPerFrame;
+  figures.puzzleCpuSlowed4 = await throttledFrameRate(page, 3000);
 
   await tap(page, 'Canvas/SquarePuzzle/Back');
   check(await waitActive(page, 'Canvas/Menu'), 'the back button returns to the menu');
@@ -638,14 +753,8 @@ try {
   await waitActive(page, 'Canvas/Menu');
   await page.setViewportSize({ width: phone.width, height: phone.height });
   await nextFrames(page, 10);
-  const ring = (await dump(page, 'Canvas/Menu/ButtonRing')).transform.screenRect;
-  const tiles = (await dump(page, 'Canvas/Menu/ButtonTiles')).transform.screenRect;
-  check(
-    // Centres, not corners: the buttons breathe.
-    ring[1] + ring[3] <= tiles[1] && Math.abs(ring[0] + ring[2] / 2 - (tiles[0] + tiles[2] / 2)) < 2,
-    'turned upright while running, the menu stacks its puzzle buttons',
-    JSON.stringify({ ring, tiles }),
-  );
+  const turned = await menuStacked(page);
+  check(turned.stacked, 'turned upright while running, the menu stacks its puzzle buttons', turned.detail);
   await page.screenshot({ path: path.join(shots, 'menu_turned_upright.png') });
   await sideways.close();
 
@@ -681,7 +790,7 @@ try {
     const third = await page.evaluate(loaded);
     const nextBuild = JSON.parse((await readFile(path.join(next, 'site', 'index.html'), 'utf8')).match(/self\.picturnBuild = (\{.*?\});/)[1]);
     const nextContent = JSON.parse(await readFile(path.join(next, 'site', nextBuild.content), 'utf8')).files.map((f) => '/' + f.url);
-    const own = new Set([...[nextBuild.game, nextBuild.wasm, nextBuild.page, nextBuild.content].map((n) => '/' + n), ...nextContent]);
+    const own = new Set([...[nextBuild.game, nextBuild.wasm, nextBuild.page, nextBuild.phone, nextBuild.content].map((n) => '/' + n), ...nextContent]);
     const foreign = third.resources.filter((r) => /\.[0-9a-f]{10}\.[a-z]+$/.test(r) && !own.has(r));
     check(third.version === nextVersion && foreign.length === 0, 'the next start runs the new build, none of the old one\'s files', `${third.version} ${foreign.join(' ')}`);
     const names = await page.evaluate(() => caches.keys());
