@@ -205,16 +205,21 @@ function recordPhoneCalls() {
   }
 }
 
-// The frames the game ran in `ms` and the game's own time for each.
+// The frames the game ran in `ms`, the game's own time for each, and how
+// many of them were drawn (a frame like the last one is not).
 async function frameRate(page, ms) {
-  const f0 = await frames(page);
-  const t0 = await page.evaluate(() => performance.now());
+  const now = () => page.evaluate(() => ({ f: picturnStats.frames, d: picturnStats.framesDrawn, t: performance.now() }));
+  const a = await now();
   await page.waitForTimeout(ms);
-  const f1 = await frames(page);
-  const t1 = await page.evaluate(() => performance.now());
-  const cost = (await page.evaluate((n) => window.picturnStats.frameMs.slice(-n), f1 - f0)).sort((a, b) => a - b);
+  const b = await now();
+  const cost = (await page.evaluate((n) => window.picturnStats.frameMs.slice(-n), b.f - a.f)).sort((x, y) => x - y);
   const at = (q) => Math.round(100 * cost[Math.min(cost.length - 1, Math.floor(q * cost.length))]) / 100;
-  return { framesPerSecond: Math.round((10 * (f1 - f0) * 1000) / (t1 - t0)) / 10, gameMsPerFrame: { p50: at(0.5), p95: at(0.95), p99: at(0.99) } };
+  const perSecond = (n) => Math.round((10 * n * 1000) / (b.t - a.t)) / 10;
+  return {
+    framesPerSecond: perSecond(b.f - a.f),
+    drawnPerSecond: perSecond(b.d - a.d),
+    gameMsPerFrame: { p50: at(0.5), p95: at(0.95), p99: at(0.99) },
+  };
 }
 
 // The same, with the CPU slowed as a phone's is against this machine's.
@@ -356,6 +361,10 @@ async function solveTiles(page, figures) {
   figures.rewardVideoFramesPerSecond = Math.round((10 * advanced * 1000) / followedMs) / 10;
   const now = await dump(page, puzzlePath);
   const reported = check(playing(now) && advanced > 0, 'the video player reports playing', `${advanced} frames on in ${followedMs} ms`);
+
+  // The reward plays its video and breathes its next button: every frame is drawn.
+  figures.reward = await frameRate(page, 2000);
+  figures.rewardCpuSlowed4 = await throttledFrameRate(page, 3000);
 
   // The page hidden holds the video at its frame; shown, it goes on from it.
   await setHidden(page, true);
@@ -692,12 +701,15 @@ try {
   await nextFrames(page, 30);
   await page.screenshot({ path: path.join(shots, 'puzzle_tiles_offline.png') });
 
-  // The frame rate in play: frames the game drew in three seconds, and as
-  // many with the CPU slowed four times.
+  // The frame rate in the puzzle: frames the game ran in three seconds, and
+  // as many with the CPU slowed four times. Untouched, the puzzle stands
+  // still: its frames are like the last one and are not drawn again.
   const inPlay = await frameRate(page, 3000);
   figures.framesPerSecondInPuzzle = inPlay.framesPerSecond;
   figures.gameMsPerFrameInPuzzle = inPlay.gameMsPerFrame;
-  figures.puzzleCpuSlowed4 = await throttledFrameRate(page, 3000);
+  check(inPlay.drawnPerSecond < inPlay.framesPerSecond / 4, 'a still puzzle draws nothing its last frame drew',
+    `${inPlay.drawnPerSecond} of ${inPlay.framesPerSecond} frames a second drawn`);
+  figures.stillPuzzleCpuSlowed4 = await throttledFrameRate(page, 3000);
 
   await tap(page, 'Canvas/SquarePuzzle/Back');
   check(await waitActive(page, 'Canvas/Menu'), 'the back button returns to the menu');
