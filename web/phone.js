@@ -150,6 +150,11 @@
     mustDraw = false;
     size = nowSize;
   }
+  // A page shown again draws its next frame whatever it holds: a phone may
+  // have let go of the picture it showed while it was hidden.
+  document.addEventListener('visibilitychange', () => {
+    mustDraw = true;
+  });
   const gameFrame = Module.picturnFrame;
   Module.picturnFrame = function (ms) {
     const start = performance.now();
