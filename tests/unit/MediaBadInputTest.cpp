@@ -98,6 +98,133 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
   }
 }
 
+// Big-endian fields of the headers below.
+std::vector<char> Be(std::initializer_list<std::pair<uint32_t, int>> fields) {
+  std::vector<char> b;
+  for (const auto& [value, bytes] : fields)
+    for (int i = bytes - 1; i >= 0; --i) b.push_back(char((value >> (8 * i)) & 0xff));
+  return b;
+}
+
+std::vector<char> Cat(std::initializer_list<std::vector<char>> parts) {
+  std::vector<char> b;
+  for (const auto& p : parts) b.insert(b.end(), p.begin(), p.end());
+  return b;
+}
+
+std::vector<char> Text(std::string_view s) { return {s.begin(), s.end()}; }
+
+// A JPEG's start and a frame header of the given size, then what follows.
+std::vector<char> JpegHead(uint32_t w, uint32_t h, std::vector<char> rest) {
+  const std::vector<char> sof =
+      Cat({Be({{0xffc0, 2}, {17, 2}, {8, 1}, {h, 2}, {w, 2}, {3, 1}}), {1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1}});
+  return Cat({Be({{0xffd8, 2}, {0xfffe, 2}, {7, 2}}), Text("note"), Be({{0xffff, 2}}), sof, rest});
+}
+
+// A QOI picture of every pixel written out whole (0xAABBGGRR), top row first.
+std::vector<char> Qoi(uint32_t w, uint32_t h, const std::vector<uint32_t>& pixels) {
+  std::vector<char> b = Cat({Text("qoif"), Be({{w, 4}, {h, 4}, {4, 1}, {0, 1}})});
+  for (uint32_t p : pixels) b.insert(b.end(), {char(0xff), char(p), char(p >> 8), char(p >> 16), char(p >> 24)});
+  return Cat({b, std::vector<char>(7, 0), {1}});
+}
+
+// What a scene's picture file may hold: the formats the game ships load
+// whatever the file is named; any other format, however small, is refused
+// unread, and a declared size past the limit is refused from the header.
+TEST(MediaBadInput, PicturesAreJudgedByTheirContent) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<bool(const std::filesystem::path&)> make;
+    const char* says;  // in the one error line; null: it loads, 2 x 2
+  };
+  const auto bytes = [](std::vector<char> b) {
+    return [b](const std::filesystem::path& f) {
+      test::WriteBytes(f, b);
+      return true;
+    };
+  };
+  const auto png2x2 = [](const std::filesystem::path& f) {
+    return test::WritePng(f, 2, 2, [](int x, int y) { return 0xff000000u | uint32_t(x * 100 + y * 10); });
+  };
+  const auto jpeg2x2 = [](const std::filesystem::path& f) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SaveJPG(s, f.string().c_str(), 90) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+  };
+  const std::vector<uint32_t> four = {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0x80ffffffu};
+  const std::vector<Case> cases = {
+      {"QOI named as PNG", "p/qoi.png", bytes(Qoi(2, 2, four)), nullptr},
+      {"JPEG named as PNG", "p/jpeg.png", jpeg2x2, nullptr},
+      {"PNG named as JPEG", "p/png.jpg", png2x2, nullptr},
+      {"BMP of 30000 x 30000", "p/bmp.png",
+       bytes(Cat({Text("BM"),
+                  std::vector<char>(12),
+                  {40, 0, 0, 0, 0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0, 1, 0, 24, 0},
+                  std::vector<char>(24)})),
+       "not a PNG, JPEG or QOI picture"},
+      {"GIF of 65535 x 65535", "p/gif.png",
+       bytes(Cat({Text("GIF89a"),
+                  {-1, -1, -1, -1, char(0x80), 0, 0, 0, 0, 0, -1, -1, -1},
+                  Text(",\0\0\0\0"),
+                  {-1, -1, -1, -1, 0, 2, 2, 0x44, 1, 0, ';'}})),
+       "not a PNG, JPEG or QOI picture"},
+      {"SVG of 100000 x 100000", "p/svg.png",
+       bytes(Text(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"/>)")),
+       "not a PNG, JPEG or QOI picture"},
+      {"PPM of 30000 x 30000", "p/ppm.jpg", bytes(Text("P6\n30000 30000\n255\n")), "not a PNG, JPEG or QOI picture"},
+      {"JPEG of 30000 x 30000", "p/big.jpg", bytes(JpegHead(30000, 30000, Be({{0xffd9, 2}}))),
+       "30000 x 30000, larger than 4096 on a side"},
+      {"JPEG of 4097 x 1", "p/wide.jpg", bytes(JpegHead(4097, 1, Be({{0xffd9, 2}}))), "4097 x 1, larger than 4096"},
+      {"JPEG of no height", "p/flat.jpg", bytes(JpegHead(16, 0, Be({{0xffd9, 2}}))), "the picture is empty"},
+      {"JPEG whose data comes before its size", "p/nosize.jpg",
+       bytes(Cat({Be({{0xffd8, 2}, {0xffda, 2}, {8, 2}}), std::vector<char>(64)})), "no size before its data"},
+      {"JPEG cut inside a segment", "p/cut.jpg", bytes(Be({{0xffd8, 2}, {0xffe1, 2}, {60000, 2}, {0, 4}})),
+       "no size before its data"},
+      {"QOI of 50000 x 50000", "p/big.qoi.png", bytes(Qoi(50000, 50000, {})), "50000 x 50000, larger than 4096"},
+      {"QOI cut in its header", "p/cut.qoi.png", bytes(Text("qoif\0\0")), "header is cut short"},
+      {"PNG cut in its header", "p/cut.png", bytes(Cat({{char(0x89)}, Text("PNG\r\n\x1a\n\0\0")})),
+       "header is cut short"},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.make(dir / c.file));
+    WorldOptions o = test::TestOptions();
+    o.assetsRoot = dir.path();
+    test::TestWorld w(o);
+    std::string path = c.file;
+    path = path.substr(0, path.rfind('.'));
+    const std::shared_ptr<Texture> t = w->resources().Load<Texture>(path);
+    const auto& errors = w->log().ErrorLines();
+    if (!c.says) {
+      ASSERT_TRUE(t) << (errors.empty() ? "" : errors.front());
+      EXPECT_EQ(t->width(), 2);
+      EXPECT_EQ(t->height(), 2);
+      EXPECT_TRUE(errors.empty());
+      continue;
+    }
+    EXPECT_FALSE(t);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+  }
+  // The QOI's pixels come through as written, its top row at the top.
+  test::TestWorld w([&] {
+    WorldOptions o = test::TestOptions();
+    o.assetsRoot = dir.path();
+    return o;
+  }());
+  const std::shared_ptr<Texture> qoi = w->resources().Load<Texture>("p/qoi");
+  ASSERT_TRUE(qoi);
+  EXPECT_EQ(qoi->GetPixel(0, 1), four[0]);
+  EXPECT_EQ(qoi->GetPixel(1, 1), four[1]);
+  EXPECT_EQ(qoi->GetPixel(0, 0), four[2]);
+  EXPECT_EQ(qoi->GetPixel(1, 0), four[3]);
+}
+
 TEST(MediaBadInput, VideoBrokenMidwayStopsAndReportsOnce) {
   test::TempDir dir;
   std::vector<char> b = test::ReadBytes(kAssets / "videos/1.webm");

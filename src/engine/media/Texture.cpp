@@ -14,22 +14,103 @@
 namespace picturn {
 
 namespace {
-// A PNG's size is in its header: a picture too large for a small device is
-// refused before hundreds of megabytes are decoded.
-bool PngTooLarge(const std::filesystem::path& file, std::string& error) {
+
+// The picture formats the game ships. A file is judged by its first bytes,
+// whatever its name: any other format is refused before a decoder sees it.
+enum class PictureFormat { Png, Jpeg, Qoi };
+
+struct PictureHeader {
+  PictureFormat format = PictureFormat::Png;
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
+uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
+
+// A JPEG's size is in its frame header, after any number of other segments
+// (comments, camera data) that are stepped over by their lengths, never read
+// whole. False when the file ends, or its pictures begin, before one.
+bool JpegSize(std::ifstream& in, uint32_t& width, uint32_t& height) {
+  in.seekg(2);
+  for (;;) {
+    unsigned char m[2];
+    if (!in.read(reinterpret_cast<char*>(m), 1) || m[0] != 0xff) return false;
+    do {  // any number of 0xff may pad before a marker
+      if (!in.read(reinterpret_cast<char*>(m + 1), 1)) return false;
+    } while (m[1] == 0xff);
+    const unsigned char marker = m[1];
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // markers without a length
+    if (marker == 0xd9 || marker == 0xda) return false;  // the end, or the pictures' data, before a size
+    unsigned char len[2];
+    if (!in.read(reinterpret_cast<char*>(len), 2) || Be16(len) < 2) return false;
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      unsigned char f[5];  // precision, height, width
+      if (Be16(len) < 2 + sizeof f || !in.read(reinterpret_cast<char*>(f), sizeof f)) return false;
+      height = Be16(f + 1);
+      width = Be16(f + 3);
+      return true;
+    }
+    in.seekg(std::streamoff(Be16(len)) - 2, std::ios::cur);
+  }
+}
+
+// The format and size a picture file declares, from its header alone.
+bool ReadPictureHeader(const std::filesystem::path& file, PictureHeader& header, std::string& error) {
   std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "the file cannot be read";
+    return false;
+  }
   unsigned char h[24] = {};
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-  const auto be32 = [](const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-  };
-  const uint32_t w = be32(h + 16), hgt = be32(h + 20);
-  if (w <= uint32_t(Texture::kMaxSide) && hgt <= uint32_t(Texture::kMaxSide)) return false;
-  error = "the picture is " + std::to_string(w) + " x " + std::to_string(hgt) + ", larger than " +
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  const size_t got = size_t(in.gcount());
+  in.clear();
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got >= 8 && std::memcmp(h, kPng, 8) == 0) {
+    header.format = PictureFormat::Png;
+    if (got < 24 || std::memcmp(h + 12, "IHDR", 4) != 0) {
+      error = "the PNG picture's header is cut short";
+      return false;
+    }
+    header.width = Be32(h + 16);
+    header.height = Be32(h + 20);
+    return true;
+  }
+  if (got >= 4 && std::memcmp(h, "qoif", 4) == 0) {
+    header.format = PictureFormat::Qoi;
+    if (got < 14) {
+      error = "the QOI picture's header is cut short";
+      return false;
+    }
+    header.width = Be32(h + 4);
+    header.height = Be32(h + 8);
+    return true;
+  }
+  if (got >= 3 && h[0] == 0xff && h[1] == 0xd8 && h[2] == 0xff) {
+    header.format = PictureFormat::Jpeg;
+    if (!JpegSize(in, header.width, header.height)) {
+      error = "the JPEG picture has no size before its data";
+      return false;
+    }
+    return true;
+  }
+  error = "not a PNG, JPEG or QOI picture";
+  return false;
+}
+
+// The size a picture declares decides before any decoding: a picture too
+// large for a small device is refused before hundreds of megabytes go to it.
+bool SizeAllowed(uint32_t width, uint32_t height, std::string& error) {
+  if (width == 0 || height == 0) {
+    error = "the picture is empty";
+    return false;
+  }
+  if (width <= uint32_t(Texture::kMaxSide) && height <= uint32_t(Texture::kMaxSide)) return true;
+  error = "the picture is " + std::to_string(width) + " x " + std::to_string(height) + ", larger than " +
           std::to_string(Texture::kMaxSide) + " on a side";
-  return true;
+  return false;
 }
 
 bool InBounds(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t height) {
@@ -88,22 +169,31 @@ namespace {
 
 // The file's picture as SDL decodes it, top row first, in one of the two
 // formats PNG pictures come in (anything else converted to RGBA); null with
-// the reason when it does not decode or is too large.
+// the reason when it is not a format the game uses, does not decode or is
+// too large.
 SDL_Surface* DecodeFile(const std::filesystem::path& file, std::string& error) {
-  if (PngTooLarge(file, error)) return nullptr;
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
+  PictureHeader header;
+  if (!ReadPictureHeader(file, header, error) || !SizeAllowed(header.width, header.height, error)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // The decoder of the format the header named, and no other.
+  SDL_Surface* surface = nullptr;
+  switch (header.format) {
+    case PictureFormat::Png: surface = IMG_LoadPNG_RW(rw); break;
+    case PictureFormat::Jpeg: surface = IMG_LoadJPG_RW(rw); break;
+    case PictureFormat::Qoi: surface = IMG_LoadQOI_RW(rw); break;
+  }
+  SDL_RWclose(rw);
   if (!surface) {
     error = IMG_GetError();
+    if (error.empty()) error = "the picture does not decode";
     return nullptr;
   }
-  if (surface->w <= 0 || surface->h <= 0) {
-    SDL_FreeSurface(surface);
-    error = "the picture is empty";
-    return nullptr;
-  }
-  if (surface->w > Texture::kMaxSide || surface->h > Texture::kMaxSide) {
-    error = "the picture is " + std::to_string(surface->w) + " x " + std::to_string(surface->h) + ", larger than " +
-            std::to_string(Texture::kMaxSide) + " on a side";
+  // A decoder that made another size than its header said is not trusted either.
+  if (!SizeAllowed(uint32_t(std::max(0, surface->w)), uint32_t(std::max(0, surface->h)), error)) {
     SDL_FreeSurface(surface);
     return nullptr;
   }

@@ -26,7 +26,8 @@ namespace picturn {
 
 class Texture : public Asset {
  public:
-  // PNG, JPEG and QOI files; a render texture's file names that render texture.
+  // PNG, JPEG and QOI files, judged by their content rather than their name;
+  // a render texture's file names that render texture.
   static const AssetKind& Kind();
   const AssetKind& kind() const override { return Kind(); }
 
