@@ -2,6 +2,7 @@
 // naming its path, or a valid asset where it decodes; never a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/media/AudioClip.h"
@@ -223,6 +224,79 @@ TEST(MediaBadInput, PicturesAreJudgedByTheirContent) {
   EXPECT_EQ(qoi->GetPixel(1, 1), four[1]);
   EXPECT_EQ(qoi->GetPixel(0, 0), four[2]);
   EXPECT_EQ(qoi->GetPixel(1, 0), four[3]);
+}
+
+// Rewrites the size a VP9 stream's first key picture declares: after its
+// first byte (profile 0, shown), the sync code and four bits of colour come
+// the width and height less one, 16 bits each.
+bool DeclareVp9Size(std::vector<char>& b, uint32_t w, uint32_t h) {
+  static const char kKey[4] = {char(0x82), 0x49, char(0x83), 0x42};
+  const auto at = std::search(b.begin(), b.end(), kKey, kKey + 4);
+  if (at == b.end()) return false;
+  const size_t start = size_t(at - b.begin()) * 8 + 36;
+  const uint32_t value = ((w - 1) << 16) | (h - 1);
+  for (size_t i = 0; i < 32; ++i) {
+    char& byte = b[(start + i) / 8];
+    const int bit = 7 - int((start + i) % 8);
+    byte = char((byte & ~(1 << bit)) | (((value >> (31 - i)) & 1) << bit));
+  }
+  return true;
+}
+
+// A video is refused on the size it declares, in its container or in its
+// pictures' headers, before a picture of that size is made.
+TEST(MediaBadInput, VideosAreRefusedOnTheSizeTheyDeclare) {
+  struct Case {
+    const char* name;
+    uint32_t width, height;  // what the first picture declares; 0: the container alone
+    const char* says;        // in the one error line; null: it plays
+  };
+  const std::vector<Case> cases = {
+      {"pictures of 16000 x 16000 in a 64 x 64 WebM", 16000, 16000, "its pictures are 16000 x 16000, larger than 4096"},
+      {"pictures of 65535 x 65535", 65535, 65535, "65535 x 65535, larger than 4096"},
+      {"pictures of 4097 x 64", 4097, 64, "4097 x 64"},
+      {"an IVF declaring 20000 x 20000", 0, 0, "its pictures are 20000 x 20000, larger than 4096"},
+      {"a whole 64 x 64 WebM", 64, 64, nullptr},
+  };
+  test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(test::WriteTestVideo(dir / "made.webm", 64, 64, 3, 10, error)) << error;
+  const std::vector<char> made = test::ReadBytes(dir / "made.webm");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "v/" + std::to_string(++n);
+    std::vector<char> b = made;
+    if (c.width) {
+      ASSERT_TRUE(DeclareVp9Size(b, c.width, c.height));
+    } else {
+      // The container's header alone, its one picture never reached.
+      b = Cat({Text("DKIF"),
+               {0, 0, 32, 0},
+               Text("VP90"),
+               {0x20, 0x4e, 0x20, 0x4e, 10, 0, 0, 0, 1, 0, 0, 0, 1},
+               std::vector<char>(7),
+               {16},
+               std::vector<char>(27)});
+    }
+    test::WriteBytes(dir / (path + ".webm"), b);
+    WorldOptions o = test::TestOptions();
+    o.assetsRoot = dir.path();
+    test::TestWorld w(o);
+    const std::shared_ptr<VideoClip> clip = w->resources().Load<VideoClip>(path);
+    w->Get<VideoSupport>().Wait();
+    const auto& errors = w->log().ErrorLines();
+    if (!c.says) {
+      ASSERT_TRUE(clip);
+      EXPECT_EQ(clip->state(), VideoClip::State::Ready);
+      EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+      continue;
+    }
+    EXPECT_TRUE(!clip || clip->state() == VideoClip::State::Broken);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+  }
 }
 
 TEST(MediaBadInput, VideoBrokenMidwayStopsAndReportsOnce) {

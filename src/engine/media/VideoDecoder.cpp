@@ -7,6 +7,7 @@ namespace picturn {
 
 namespace {
 constexpr size_t kErrorSize = 256;
+static_assert(kPicturnVideoMaxSide == Texture::kMaxSide, "a video's pictures are textures");
 }  // namespace
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string& error) {

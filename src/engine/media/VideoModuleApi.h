@@ -11,6 +11,10 @@ extern "C" {
 // Raised whenever a function's meaning changes; the game refuses any other.
 constexpr int kPicturnVideoApiVersion = 1;
 
+// The longest side a video's pictures may have: a file that declares more
+// does not open, and a picture that grows past it midway does not decode.
+constexpr int kPicturnVideoMaxSide = 4096;
+
 struct PicturnVideo;  // one open video file
 
 struct PicturnVideoInfo {

@@ -3,9 +3,12 @@
 // the browser, linked in), so that FFmpeg and the many libraries it needs
 // load when the first video is wanted, not when the game starts. The sound
 // track, if any, is skipped: the sound of a reward video is a clip of its own.
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/media/VideoModuleApi.h"
 #include "engine/videomodule/Ffmpeg.h"
@@ -31,6 +34,34 @@ void Say(char* error, size_t size, const std::string& text) {
   if (error && size > 0) std::snprintf(error, size, "%s", text.c_str());
 }
 
+constexpr int64_t kMaxPixels = int64_t(kPicturnVideoMaxSide) * kPicturnVideoMaxSide;
+
+std::string TooLarge(const char* what, int64_t width, int64_t height) {
+  return std::string(what) + " " + std::to_string(width) + " x " + std::to_string(height) + ", larger than " +
+         std::to_string(kPicturnVideoMaxSide) + " on a side";
+}
+
+// The size a decoder last refused on this thread. A decoder refuses a
+// picture past its pixel limit while reading the picture's header, before
+// any of its pixels are made, and says so only in FFmpeg's log; a file is
+// opened, probed and read on one thread (the probe decodes on its caller's).
+struct Refused {
+  unsigned width = 0;
+  unsigned height = 0;
+};
+thread_local Refused refused;
+
+void Log(void* object, int level, const char* format, va_list args) {
+  if (level <= AV_LOG_ERROR && format && std::strncmp(format, "Picture size %ux%u", 18) == 0) {
+    va_list copy;
+    va_copy(copy, args);
+    refused.width = va_arg(copy, unsigned);
+    refused.height = va_arg(copy, unsigned);
+    va_end(copy);
+  }
+  av_log_default_callback(object, level, format, args);
+}
+
 int64_t StartTime(const PicturnVideo& v) {
   const int64_t start = v.format->streams[v.stream]->start_time;
   return start != AV_NOPTS_VALUE ? start : 0;
@@ -44,8 +75,27 @@ PicturnVideo* Open(const char* file, PicturnVideoInfo* info, char* error, size_t
     return nullptr;
   }
   v->format.reset(raw);
-  if (const int rc = avformat_find_stream_info(raw, nullptr); rc < 0) {
-    Say(error, errorSize, "its streams cannot be read (" + ErrorText(rc) + ")");
+  // What the container declares is refused before the probe decodes anything.
+  for (unsigned i = 0; i < raw->nb_streams; ++i) {
+    const AVCodecParameters* p = raw->streams[i]->codecpar;
+    if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->width > kPicturnVideoMaxSide || p->height > kPicturnVideoMaxSide)) {
+      Say(error, errorSize, TooLarge("its pictures are", p->width, p->height));
+      return nullptr;
+    }
+  }
+  // The probe decodes a picture where the container does not say enough: its
+  // decoders stop at a picture whose header declares more than the limit.
+  refused = {};
+  std::vector<AVDictionary*> probe(raw->nb_streams, nullptr);
+  for (AVDictionary*& d : probe) av_dict_set_int(&d, "max_pixels", kMaxPixels, 0);
+  const int found = avformat_find_stream_info(raw, probe.data());
+  for (AVDictionary*& d : probe) av_dict_free(&d);
+  if (refused.width || refused.height) {
+    Say(error, errorSize, TooLarge("its pictures are", refused.width, refused.height));
+    return nullptr;
+  }
+  if (found < 0) {
+    Say(error, errorSize, "its streams cannot be read (" + ErrorText(found) + ")");
     return nullptr;
   }
   const AVCodec* decoder = nullptr;
@@ -65,8 +115,9 @@ PicturnVideo* Open(const char* file, PicturnVideoInfo* info, char* error, size_t
     Say(error, errorSize, "out of memory");
     return nullptr;
   }
-  if (avcodec_parameters_to_context(v->codec.get(), stream->codecpar) < 0 ||
-      avcodec_open2(v->codec.get(), decoder, nullptr) < 0) {
+  const bool configured = avcodec_parameters_to_context(v->codec.get(), stream->codecpar) >= 0;
+  v->codec->max_pixels = kMaxPixels;  // a picture that grows past the limit midway is refused too
+  if (!configured || avcodec_open2(v->codec.get(), decoder, nullptr) < 0) {
     Say(error, errorSize, std::string("the ") + decoder->name + " decoder does not open");
     return nullptr;
   }
@@ -110,10 +161,13 @@ int Next(PicturnVideo* v, double* time, char* error, size_t errorSize) {
       av_packet_unref(v->packet.get());
       continue;
     }
+    refused = {};
     const int sent = avcodec_send_packet(v->codec.get(), v->packet.get());
     av_packet_unref(v->packet.get());
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
-      Say(error, errorSize, "a picture does not decode (" + ErrorText(sent) + ")");
+      Say(error, errorSize,
+          refused.width || refused.height ? TooLarge("a picture is", refused.width, refused.height)
+                                          : "a picture does not decode (" + ErrorText(sent) + ")");
       return -1;
     }
   }
@@ -155,6 +209,7 @@ const PicturnVideoApi* MakeApi() {
   // own console chatter would only repeat it. Set once, here, before any file
   // opens: files are opened on worker threads as well as the main one.
   av_log_set_level(AV_LOG_FATAL);
+  av_log_set_callback(Log);
   static const PicturnVideoApi api{kPicturnVideoApiVersion, sizeof(PicturnVideoApi), Open, Next, Copy, Rewind, Close};
   return &api;
 }
