@@ -63,6 +63,8 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
       {"zero-byte OGG", &AudioClip::Kind, "a/empty.ogg", bytes({}), false},
       {"truncated OGG header", &AudioClip::Kind, "a/truncated.ogg", bytes(Head(realOgg, 0.01)), false},
       {"PNG named as OGG", &AudioClip::Kind, "a/picture.ogg", bytes(test::ReadBytes(realPng)), false},
+      {"a few bytes of no sound format", &AudioClip::Kind, "a/unknown.ogg",
+       bytes({char(0x89), -1, -1, 'G', '\r', '\n', 0, '\r', 'I', '`', char(0x82)}), false},
       {"garbage WebM", &VideoClip::Kind, "v/garbage.webm", bytes(test::Garbage(5000)), false},
       {"zero-byte WebM", &VideoClip::Kind, "v/empty.webm", bytes({}), false},
       {"OGG named as WebM", &VideoClip::Kind, "v/sound.webm", bytes(test::ReadBytes(realOgg)), false},

@@ -133,7 +133,11 @@ const AssetKind& AudioClip::Kind() {
         } else if (Mix_Music* music = whole || known ? nullptr : OpenIfLong(file, length)) {
           clip = std::make_shared<AudioClip>(session, music, length);
         } else {
-          Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+          // The file is closed here rather than by the mixer, which leaves it
+          // open when it does not recognise the sound at all.
+          SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+          Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+          if (rw) SDL_RWclose(rw);
           if (!chunk) {
             error = MixerError("it is not a sound the mixer can decode");
             return nullptr;
