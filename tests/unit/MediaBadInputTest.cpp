@@ -231,9 +231,11 @@ TEST(MediaBadInput, PicturesAreJudgedByTheirContent) {
 // Rewrites the size a VP9 stream's first key picture declares: after its
 // first byte (profile 0, shown), the sync code and four bits of colour come
 // the width and height less one, 16 bits each.
-bool DeclareVp9Size(std::vector<char>& b, uint32_t w, uint32_t h) {
+// Key picture n (from 0) is rewritten.
+bool DeclareVp9Size(std::vector<char>& b, uint32_t w, uint32_t h, int n = 0) {
   static const char kKey[4] = {char(0x82), 0x49, char(0x83), 0x42};
-  const auto at = std::search(b.begin(), b.end(), kKey, kKey + 4);
+  auto at = std::search(b.begin(), b.end(), kKey, kKey + 4);
+  for (; n > 0 && at != b.end(); --n) at = std::search(at + 1, b.end(), kKey, kKey + 4);
   if (at == b.end()) return false;
   const size_t start = size_t(at - b.begin()) * 8 + 36;
   const uint32_t value = ((w - 1) << 16) | (h - 1);
@@ -299,6 +301,35 @@ TEST(MediaBadInput, VideosAreRefusedOnTheSizeTheyDeclare) {
     EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
   }
+}
+
+// A picture that grows past the limit midway stops the video with its size,
+// before a picture of that size is made.
+TEST(MediaBadInput, VideoWhosePictureGrowsMidwayStopsWithItsSize) {
+  test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(test::WriteTestVideo(dir / "made.webm", 64, 64, 6, 10, error, 1)) << error;
+  std::vector<char> b = test::ReadBytes(dir / "made.webm");
+  ASSERT_TRUE(DeclareVp9Size(b, 16000, 16000, 3));
+  test::WriteBytes(dir / "videos/grows.webm", b);
+  WorldOptions o = test::TestOptions();
+  o.assetsRoot = dir.path();
+  test::TestWorld w(o);
+  GameObject* g = w->CreateGameObject("Video");
+  auto* p = g->AddComponent<VideoPlayer>();
+  p->playOnAwake = false;
+  p->targetTexture = std::make_shared<RenderTexture>(64, 64);
+  p->clip = w->resources().Load<VideoClip>("videos/grows");
+  w->Get<VideoSupport>().Wait();
+  ASSERT_TRUE(p->clip);
+  ASSERT_EQ(p->clip->state(), VideoClip::State::Ready) << "its first pictures are whole";
+  p->Play();
+  for (int f = 0; f < 120 && p->isPlaying(); ++f) w.Frames(1);
+  EXPECT_FALSE(p->isPlaying());
+  ASSERT_EQ(w->log().ErrorLines().size(), 1u);
+  EXPECT_NE(w->log().ErrorLines()[0].find("videos/grows"), std::string::npos);
+  EXPECT_NE(w->log().ErrorLines()[0].find("16000 x 16000, larger than 4096"), std::string::npos)
+      << w->log().ErrorLines()[0];
 }
 
 TEST(MediaBadInput, VideoBrokenMidwayStopsAndReportsOnce) {

@@ -36,9 +36,12 @@ void Say(char* error, size_t size, const std::string& text) {
 
 constexpr int64_t kMaxPixels = int64_t(kPicturnVideoMaxSide) * kPicturnVideoMaxSide;
 
+// Why a picture of the size declared is refused: it is too large or, with
+// a side of none, no size at all.
 std::string TooLarge(const char* what, int64_t width, int64_t height) {
-  return std::string(what) + " " + std::to_string(width) + " x " + std::to_string(height) + ", larger than " +
-         std::to_string(kPicturnVideoMaxSide) + " on a side";
+  const std::string size = std::string(what) + " " + std::to_string(width) + " x " + std::to_string(height);
+  if (width > 0 && height > 0) return size + ", larger than " + std::to_string(kPicturnVideoMaxSide) + " on a side";
+  return size + ", which is no size a picture can have";
 }
 
 // The size a decoder last refused on this thread. A decoder refuses a
@@ -46,6 +49,7 @@ std::string TooLarge(const char* what, int64_t width, int64_t height) {
 // any of its pixels are made, and says so only in FFmpeg's log; a file is
 // opened, probed and read on one thread (the probe decodes on its caller's).
 struct Refused {
+  bool any = false;
   unsigned width = 0;
   unsigned height = 0;
 };
@@ -55,6 +59,7 @@ void Log(void* object, int level, const char* format, va_list args) {
   if (level <= AV_LOG_ERROR && format && std::strncmp(format, "Picture size %ux%u", 18) == 0) {
     va_list copy;
     va_copy(copy, args);
+    refused.any = true;
     refused.width = va_arg(copy, unsigned);
     refused.height = va_arg(copy, unsigned);
     va_end(copy);
@@ -90,7 +95,7 @@ PicturnVideo* Open(const char* file, PicturnVideoInfo* info, char* error, size_t
   for (AVDictionary*& d : probe) av_dict_set_int(&d, "max_pixels", kMaxPixels, 0);
   const int found = avformat_find_stream_info(raw, probe.data());
   for (AVDictionary*& d : probe) av_dict_free(&d);
-  if (refused.width || refused.height) {
+  if (refused.any) {
     Say(error, errorSize, TooLarge("its pictures are", refused.width, refused.height));
     return nullptr;
   }
@@ -166,8 +171,8 @@ int Next(PicturnVideo* v, double* time, char* error, size_t errorSize) {
     av_packet_unref(v->packet.get());
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
       Say(error, errorSize,
-          refused.width || refused.height ? TooLarge("a picture is", refused.width, refused.height)
-                                          : "a picture does not decode (" + ErrorText(sent) + ")");
+          refused.any ? TooLarge("a picture is", refused.width, refused.height)
+                      : "a picture does not decode (" + ErrorText(sent) + ")");
       return -1;
     }
   }

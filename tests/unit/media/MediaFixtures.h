@@ -103,8 +103,10 @@ inline bool WritePng(const std::filesystem::path& file, int w, int h, const std:
 // The grey level of picture i of a test video, far enough apart to survive encoding.
 inline int TestVideoLuma(int i) { return 40 + (i * 24) % 200; }
 
-// A WebM of solid grey pictures, picture i of luma TestVideoLuma(i).
-inline bool WriteTestVideo(const std::filesystem::path& file, int w, int h, int frames, int fps, std::string& error) {
+// A WebM of solid grey pictures, picture i of luma TestVideoLuma(i); a key
+// picture every keyEvery pictures (0: the first alone).
+inline bool WriteTestVideo(const std::filesystem::path& file, int w, int h, int frames, int fps, std::string& error,
+                           int keyEvery = 0) {
   std::filesystem::create_directories(file.parent_path());
   struct OutputFreer {
     void operator()(AVFormatContext* c) const {
@@ -130,7 +132,7 @@ inline bool WriteTestVideo(const std::filesystem::path& file, int w, int h, int 
   c->time_base = {1, fps};
   c->framerate = {fps, 1};
   c->pix_fmt = AV_PIX_FMT_YUV420P;
-  c->gop_size = frames;
+  c->gop_size = keyEvery > 0 ? keyEvery : frames;
   c->bit_rate = 500000;
   av_opt_set(c->priv_data, "deadline", "realtime", 0);
   av_opt_set_int(c->priv_data, "cpu-used", 8, 0);
