@@ -124,6 +124,19 @@ std::vector<char> JpegHead(uint32_t w, uint32_t h, std::vector<char> rest) {
   return Cat({Be({{0xffd8, 2}, {0xfffe, 2}, {7, 2}}), Text("note"), Be({{0xffff, 2}}), sof, rest});
 }
 
+// A progressive grey JPEG of the given size and number of scans, each the
+// same first pass over every pixel, its data cut to a few bytes.
+std::vector<char> ProgressiveJpeg(uint32_t w, uint32_t h, int scans) {
+  const auto segment = [](uint32_t marker, const std::vector<char>& body) {
+    return Cat({Be({{0xff00 | marker, 2}, {uint32_t(body.size() + 2), 2}}), body});
+  };
+  std::vector<char> b = Cat({Be({{0xffd8, 2}}), segment(0xdb, Cat({{0}, std::vector<char>(64, 1)})),
+                             segment(0xc2, Cat({Be({{8, 1}, {h, 2}, {w, 2}, {1, 1}}), {1, 0x11, 0}})),
+                             segment(0xc4, Cat({{0, 1}, std::vector<char>(15, 0), {0}}))});
+  for (int i = 0; i < scans; ++i) b = Cat({b, segment(0xda, {1, 1, 0, 0, 0, 0}), std::vector<char>(4, 0)});
+  return Cat({b, Be({{0xffd9, 2}})});
+}
+
 // A QOI picture of every pixel written out whole (0xAABBGGRR), top row first.
 std::vector<char> Qoi(uint32_t w, uint32_t h, const std::vector<uint32_t>& pixels) {
   std::vector<char> b = Cat({Text("qoif"), Be({{w, 4}, {h, 4}, {4, 1}, {0, 1}})});
@@ -186,6 +199,8 @@ TEST(MediaBadInput, PicturesAreJudgedByTheirContent) {
        bytes(Cat({Be({{0xffd8, 2}, {0xffda, 2}, {8, 2}}), std::vector<char>(64)})), "no size before its data"},
       {"JPEG cut inside a segment", "p/cut.jpg", bytes(Be({{0xffd8, 2}, {0xffe1, 2}, {60000, 2}, {0, 4}})),
        "no size before its data"},
+      {"progressive JPEG of 10 scans", "p/ten.jpg", bytes(ProgressiveJpeg(2, 2, 10)), nullptr},
+      {"progressive JPEG of 101 scans", "p/many.jpg", bytes(ProgressiveJpeg(2, 2, 101)), "more than 100 scans"},
       {"QOI of 50000 x 50000", "p/big.qoi.png", bytes(Qoi(50000, 50000, {})), "50000 x 50000, larger than 4096"},
       {"QOI cut in its header", "p/cut.qoi.png", bytes(Text("qoif\0\0")), "header is cut short"},
       {"PNG cut in its header", "p/cut.png", bytes(Cat({{char(0x89)}, Text("PNG\r\n\x1a\n\0\0")})),

@@ -28,31 +28,106 @@ struct PictureHeader {
 uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
 uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
 
+// A file read a byte at a time, through a buffer.
+class ByteReader {
+ public:
+  explicit ByteReader(std::ifstream& in) : in_(in) {}
+  bool Get(unsigned char& c) {
+    if (at_ == end_ && !Fill()) return false;
+    c = static_cast<unsigned char>(buffer_[at_++]);
+    return true;
+  }
+  void Skip(size_t n) {
+    const size_t here = std::min(n, end_ - at_);
+    at_ += here;
+    if (n > here) {
+      in_.seekg(std::streamoff(n - here), std::ios::cur);
+      at_ = end_ = 0;
+    }
+  }
+
+ private:
+  bool Fill() {
+    in_.read(buffer_, sizeof buffer_);
+    end_ = size_t(in_.gcount());
+    at_ = 0;
+    return end_ > 0;
+  }
+  std::ifstream& in_;
+  char buffer_[16384];
+  size_t at_ = 0;
+  size_t end_ = 0;
+};
+
+// The marker a JPEG's next segment starts with, after any 0xff that pad it.
+bool NextMarker(ByteReader& in, unsigned char& marker) {
+  unsigned char c;
+  if (!in.Get(c) || c != 0xff) return false;
+  do {
+    if (!in.Get(c)) return false;
+  } while (c == 0xff);
+  marker = c;
+  return true;
+}
+
+// Steps over a scan's coded pictures to the marker that ends them: there a
+// 0xff is followed by a zero or a restart when it is part of the data.
+bool MarkerAfterScan(ByteReader& in, unsigned char& marker) {
+  unsigned char c;
+  for (;;) {
+    if (!in.Get(c)) return false;
+    if (c != 0xff) continue;
+    do {
+      if (!in.Get(c)) return false;
+    } while (c == 0xff);
+    if (c == 0x00 || (c >= 0xd0 && c <= 0xd7)) continue;
+    marker = c;
+    return true;
+  }
+}
+
+// A progressive JPEG is drawn over in scans, each a pass over every pixel:
+// a few dozen bytes a scan could keep a large picture decoding for minutes.
+// Photos take one, or about ten when progressive.
+constexpr int kMaxJpegScans = 100;
+
 // A JPEG's size is in its frame header, after any number of other segments
 // (comments, camera data) that are stepped over by their lengths, never read
-// whole. False when the file ends, or its pictures begin, before one.
-bool JpegSize(std::ifstream& in, uint32_t& width, uint32_t& height) {
-  in.seekg(2);
+// whole; its scans are counted up to one past the limit. False when its
+// pictures' data begins before a size.
+bool JpegSize(std::ifstream& file, uint32_t& width, uint32_t& height, int& scans) {
+  file.seekg(2);
+  ByteReader in(file);
+  bool sized = false;
+  unsigned char marker = 0;
+  bool pending = false;  // the marker that ended a scan's data
   for (;;) {
-    unsigned char m[2];
-    if (!in.read(reinterpret_cast<char*>(m), 1) || m[0] != 0xff) return false;
-    do {  // any number of 0xff may pad before a marker
-      if (!in.read(reinterpret_cast<char*>(m + 1), 1)) return false;
-    } while (m[1] == 0xff);
-    const unsigned char marker = m[1];
+    if (!pending && !NextMarker(in, marker)) return sized;  // a file cut short decodes as far as it goes
+    pending = false;
     if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // markers without a length
-    if (marker == 0xd9 || marker == 0xda) return false;  // the end, or the pictures' data, before a size
+    if (marker == 0xd9) return sized;
     unsigned char len[2];
-    if (!in.read(reinterpret_cast<char*>(len), 2) || Be16(len) < 2) return false;
+    if (!in.Get(len[0]) || !in.Get(len[1])) return sized;
+    const uint32_t length = Be16(len);
+    if (length < 2) return sized;
     const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-    if (frame) {
+    if (frame && !sized) {
       unsigned char f[5];  // precision, height, width
-      if (Be16(len) < 2 + sizeof f || !in.read(reinterpret_cast<char*>(f), sizeof f)) return false;
+      if (length < 2 + sizeof f) return false;
+      for (unsigned char& c : f)
+        if (!in.Get(c)) return false;
       height = Be16(f + 1);
       width = Be16(f + 3);
-      return true;
+      sized = true;
+      in.Skip(length - 2 - sizeof f);
+      continue;
     }
-    in.seekg(std::streamoff(Be16(len)) - 2, std::ios::cur);
+    in.Skip(length - 2);
+    if (marker != 0xda) continue;
+    if (!sized) return false;
+    if (++scans > kMaxJpegScans) return true;
+    if (!MarkerAfterScan(in, marker)) return true;
+    pending = true;
   }
 }
 
@@ -90,8 +165,13 @@ bool ReadPictureHeader(const std::filesystem::path& file, PictureHeader& header,
   }
   if (got >= 3 && h[0] == 0xff && h[1] == 0xd8 && h[2] == 0xff) {
     header.format = PictureFormat::Jpeg;
-    if (!JpegSize(in, header.width, header.height)) {
+    int scans = 0;
+    if (!JpegSize(in, header.width, header.height, scans)) {
       error = "the JPEG picture has no size before its data";
+      return false;
+    }
+    if (scans > kMaxJpegScans) {
+      error = "the JPEG picture comes in more than " + std::to_string(kMaxJpegScans) + " scans";
       return false;
     }
     return true;
