@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,8 +30,13 @@ std::filesystem::path Folder() {
   const std::filesystem::path shm = "/dev/shm";
   const std::filesystem::path base =
       std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
-  std::filesystem::path folder = base / ("picturn-media-fuzz-" + std::to_string(getpid()));
+  static const std::filesystem::path folder = base / ("picturn-media-fuzz-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder, ec);
+  // Memory is not left holding the files once the run ends.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
   return folder;
 }
 
