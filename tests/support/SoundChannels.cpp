@@ -26,4 +26,13 @@ std::string ChannelState(World& world) {
   return s;
 }
 
+AudioSource* IdleSource(World& world, const char* clip, float volume, bool voice) {
+  auto* s = world.CreateGameObject(clip)->AddComponent<AudioSource>();
+  s->playOnAwake = false;
+  s->clip = world.resources().Load<AudioClip>(clip);
+  s->volume = volume;
+  s->voice = voice;
+  return s;
+}
+
 }  // namespace picturn::test

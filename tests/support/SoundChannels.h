@@ -4,8 +4,9 @@
 #include <string>
 
 namespace picturn {
+class AudioSource;
 class World;
-}
+}  // namespace picturn
 
 namespace picturn::test {
 
@@ -14,5 +15,9 @@ std::string SoundChannelsJson();
 
 // Each channel as "A*" (busy with clip A), "A" (A assigned, idle) or "-" (no clip).
 std::string ChannelState(World& world);
+
+// A source on an object of its own, named after its clip, that waits to be
+// played: `clip` loaded from the resources, at `volume`, a voice or not.
+AudioSource* IdleSource(World& world, const char* clip, float volume, bool voice);
 
 }  // namespace picturn::test

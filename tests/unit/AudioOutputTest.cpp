@@ -6,6 +6,7 @@
 #include "engine/media/AudioDevice.h"
 #include "engine/media/AudioSource.h"
 #include "support/Clips.h"
+#include "support/SoundChannels.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 
@@ -26,12 +27,7 @@ TEST(AudioOutput, TheMixAndTheVoicesAloneAreWrittenAsTheyPlayed) {
   {
     test::TestWorld w(o);
     const auto source = [&](const char* clip, float volume, bool voice) {
-      auto* s = w->CreateGameObject(clip)->AddComponent<AudioSource>();
-      s->playOnAwake = false;
-      s->clip = w->resources().Load<AudioClip>(clip);
-      s->volume = volume;
-      s->voice = voice;
-      return s;
+      return test::IdleSource(w.world(), clip, volume, voice);
     };
     AudioSource* jingle = source("jingle", 0.5f, false);
     AudioSource* line = source("line", 1.0f, true);

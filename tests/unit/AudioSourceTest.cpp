@@ -9,6 +9,7 @@
 #include "engine/media/AudioDevice.h"
 #include "engine/media/AudioSource.h"
 #include "engine/reflect/FieldTraits.h"
+#include "support/SoundChannels.h"
 #include "support/TestWorld.h"
 #include "unit/media/MediaFixtures.h"
 
@@ -205,12 +206,7 @@ TEST(AudioDevice, RealMixerDucksTheChannelsAndTheMusicUnderAVoice) {
   o.simulatedAudio = false;
   test::TestWorld w(o);
   const auto source = [&](const char* clip, float volume, bool voice) {
-    auto* s = w->CreateGameObject(clip)->AddComponent<AudioSource>();
-    s->playOnAwake = false;
-    s->clip = w->resources().Load<AudioClip>(clip);
-    s->volume = volume;
-    s->voice = voice;
-    return s;
+    return test::IdleSource(w.world(), clip, volume, voice);
   };
   AudioSource* jingle = source("jingle", 1.0f, false);
   AudioSource* line = source("line", 1.0f, true);
