@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Render.h"
+#include "engine/core/ScreenDraw.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
@@ -49,7 +50,7 @@ void DemoSquare::Render(RenderContext& context) {
     v[i] = {{cx + x, cy - y}, c, {0, 0}};
   }
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(context.renderer, nullptr, v, 4, indices, 6);
+  ScreenGeometry(context.renderer, nullptr, v, 4, indices, 6);
 }
 
 }  // namespace picturn

@@ -4,6 +4,7 @@
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Input.h"
 #include "engine/core/Render.h"
+#include "engine/core/ScreenDraw.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioDevice.h"
 #include "engine/media/VideoModule.h"
@@ -14,15 +15,23 @@
 
 namespace picturn {
 
-void DrawWorld(World& world, SDL_Renderer* renderer) {
+bool DrawWorld(World& world, Backend& backend) {
+  SDL_Renderer* renderer = backend.renderer();
+  if (!renderer) return false;
+  FrameRecorder* recorder = backend.recorder();
   RenderContext context{world, renderer, 0, 0};
   SDL_GetRendererOutputSize(renderer, &context.width, &context.height);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderSetClipRect(renderer, nullptr);  // canvases cut their letterbox bars each frame
+  if (recorder) {
+    recorder->Begin();  // starts from black, as below, where anything changed
+  } else {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  ScreenClip(renderer, nullptr);  // canvases cut their letterbox bars each frame
   world.Render(context);
   // Ads lie over the whole game, outside its scene.
   if (AdSdk* ads = AdSdk::Find(world)) ads->Draw(context);
+  return recorder ? recorder->Finish() : true;
 }
 
 namespace {
@@ -42,8 +51,8 @@ class StepTimer {
   void Skip() {
     if (stats_) last_ = FrameStats::Clock::now();
   }
-  void Shown() {
-    if (stats_) stats_->FrameShown();
+  void Shown(double share) {
+    if (stats_) stats_->FrameShown(share);
   }
   void Finish() {
     if (stats_) stats_->AddFrame(std::chrono::duration<double>(FrameStats::Clock::now() - start_).count(), steps_);
@@ -90,14 +99,18 @@ bool RunFrame(World& world, Backend& backend, const std::function<void()>& after
   timer.Lap(FrameStats::Update);
 
   // 4. Draw; let the caller read the frame; show it.
-  if (SDL_Renderer* r = backend.renderer()) {
-    DrawWorld(world, r);
+  // A frame that changed nothing on the screen is neither drawn nor shown.
+  if (backend.renderer()) {
+    const bool drew = DrawWorld(world, backend);
     timer.Lap(FrameStats::Drawing);
     if (afterDraw) afterDraw();
     timer.Skip();  // a screenshot is not the frame's cost
-    backend.Present();
-    timer.Lap(FrameStats::Drawing);
-    timer.Shown();
+    if (drew) {
+      backend.Present();
+      timer.Lap(FrameStats::Drawing);
+      const FrameRecorder* recorder = backend.recorder();
+      timer.Shown(recorder ? recorder->drawnShare() : 1.0);
+    }
   } else if (afterDraw) {
     afterDraw();
     timer.Skip();

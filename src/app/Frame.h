@@ -12,8 +12,10 @@ class Backend;
 // frame is drawn and before it is shown (screenshots read it there).
 bool RunFrame(World& world, Backend& backend, const std::function<void()>& afterDraw = {});
 
-// Draws the World as it stands into the renderer, without advancing anything
-// (the frame's drawing step; screenshots between frames use it too).
-void DrawWorld(World& world, SDL_Renderer* renderer);
+// Draws the World as it stands onto the backend's screen, without advancing
+// anything (the frame's drawing step; screenshots between frames use it too).
+// Where the backend keeps its last frame, only what changed is drawn; false
+// when nothing was (nothing changed, or nothing is drawn in this run).
+bool DrawWorld(World& world, Backend& backend);
 
 }  // namespace picturn

@@ -51,8 +51,10 @@ void FrameStats::AddFrame(double total, const double (&steps)[kSteps]) {
   for (int i = 0; i < kSteps; ++i) steps_[i].push_back(float(steps[i]));
 }
 
-void FrameStats::FrameShown() {
+void FrameStats::FrameShown(double drawnShare) {
   if (firstFrame_ < 0) firstFrame_ = SecondsSinceProcessStart();
+  ++shown_;
+  drawnShare_ += drawnShare;
 }
 
 double FrameStats::SecondsSinceProcessStart() {
@@ -83,6 +85,9 @@ std::string FrameStats::Summary() const {
   nlohmann::json j;
   j["frames"] = total_.size();
   j["frameMs"] = Figures(total_);
+  // Frames that changed the screen, and how much of it each drew on average.
+  j["framesShown"] = shown_;
+  j["drawnShare"] = total_.empty() ? 0.0 : std::round(drawnShare_ / double(total_.size()) * 1000.0) / 1000.0;
   for (int i = 0; i < kSteps; ++i) j["stepsMs"][kNames[i]] = Figures(steps_[i]);
   j["startToFirstFrameMs"] =
       firstFrame_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(firstFrame_ * 10000.0) / 10.0);

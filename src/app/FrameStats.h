@@ -24,8 +24,10 @@ class FrameStats final : public WorldService {
   using Clock = std::chrono::steady_clock;
   // One frame: its whole time and the time of each step, in seconds.
   void AddFrame(double total, const double (&steps)[kSteps]);
-  // Called once a frame has been shown; the first call fixes the start-up time.
-  void FrameShown();
+  // Called once a frame has been shown, with the share of the screen drawn
+  // for it (0 to 1); the first call fixes the start-up time. A frame that
+  // changed nothing is not shown.
+  void FrameShown(double drawnShare = 1.0);
 
   size_t frames() const { return total_.size(); }
   double startToFirstFrameSeconds() const { return firstFrame_; }
@@ -48,6 +50,8 @@ class FrameStats final : public WorldService {
   std::vector<float> total_;
   std::vector<float> steps_[kSteps];
   double firstFrame_ = -1;
+  size_t shown_ = 0;
+  double drawnShare_ = 0;  // summed over the frames shown
 };
 
 }  // namespace picturn

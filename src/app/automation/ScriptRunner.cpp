@@ -192,9 +192,8 @@ Outcome ScriptRunner::Execute(const Line& line) {
   }
   if (cmd == "screenshot") {
     if (w.size() != 2) return Bad(line, "usage: screenshot FILE");
-    SDL_Renderer* r = backend_.renderer();
-    if (!r) return Bad(line, "nothing is drawn in this run");
-    DrawWorld(world_, r);
+    if (!backend_.renderer()) return Bad(line, "nothing is drawn in this run");
+    DrawWorld(world_, backend_);
     std::string error;
     if (!backend_.Screenshot(w[1], error)) return Bad(line, "the screenshot cannot be saved: " + error);
     return outcome;

@@ -8,6 +8,7 @@
 #include "engine/ads/LocalAdSdk.h"
 #include "engine/core/Input.h"
 #include "engine/core/Render.h"
+#include "engine/core/ScreenDraw.h"
 #include "engine/core/World.h"
 #include "engine/ui/Fonts.h"
 
@@ -25,7 +26,7 @@ void Fill(SDL_Renderer* r, SDL_FRect rect, SDL_Color c) {
   // An opaque fill is a plain copy; the software renderer blends pixel by pixel otherwise.
   SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(r, &rect);
+  ScreenFill(r, rect);
 }
 
 // A filled rectangle with a border of the given thickness inside it.
@@ -129,13 +130,13 @@ void LocalAdScreen::DrawText(SDL_Renderer* r, const std::string& text, float pix
   if (!label.texture) return;
   const SDL_FRect to{cx - float(label.width) * 0.5f, cy - float(label.height) * 0.5f, float(label.width),
                      float(label.height)};
-  SDL_RenderCopyF(r, label.texture.get(), nullptr, &to);
+  ScreenCopy(r, label.texture.get(), nullptr, &to);
 }
 
 void LocalAdScreen::Draw(RenderContext& context) {
   SDL_Renderer* r = context.renderer;
   if (!r || context.width <= 0 || context.height <= 0) return;
-  SDL_RenderSetClipRect(r, nullptr);  // over the whole screen, letterbox bars included
+  ScreenClip(r, nullptr);  // over the whole screen, letterbox bars included
   SDL_BlendMode before = SDL_BLENDMODE_BLEND;
   SDL_GetRenderDrawBlendMode(r, &before);
   const Layout l = LayOut(context.width, context.height);

@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/ScreenDraw.h"
 #include "engine/core/World.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/TexturePreload.h"
@@ -391,6 +392,7 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
   }
   if (uploaded_ != version_) {
     Upload();
+    MarkTextureChanged(gpu_);
     uploaded_ = version_;
     ++uploadCount_;
   }

@@ -111,4 +111,16 @@ bool Backend::Screenshot(const std::filesystem::path& file, std::string& error) 
   return WriteWhole(file, png, error);
 }
 
+FrameRecorder* Backend::recorder() {
+  SDL_Renderer* r = renderer();
+  if (r != recorderChecked_) {
+    recorderChecked_ = r;
+    recorder_.reset();
+    SDL_RendererInfo info{};
+    if (r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+      recorder_ = std::make_unique<FrameRecorder>(r);
+  }
+  return recorder_.get();
+}
+
 }  // namespace picturn

@@ -1,9 +1,12 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
+
+#include "engine/core/ScreenDraw.h"
 
 namespace picturn {
 
@@ -35,8 +38,22 @@ class Backend {
   bool Screenshot(const std::filesystem::path& file, std::string& error) const;
   bool headless() const { return headless_; }
 
+  // What keeps the screen's last frame so that only what changed is drawn
+  // again: there for SDL's software renderer, which pays for every pixel;
+  // null where whole frames are drawn (an accelerated renderer, or none).
+  FrameRecorder* recorder();
+
  protected:
+  // The screen no longer holds what was drawn (the window was uncovered or
+  // resized): the next frame is drawn whole.
+  void ScreenLost() {
+    if (recorder_) recorder_->Forget();
+  }
   bool headless_ = false;
+
+ private:
+  std::unique_ptr<FrameRecorder> recorder_;
+  SDL_Renderer* recorderChecked_ = nullptr;  // the renderer the recorder was decided for
 };
 
 }  // namespace picturn

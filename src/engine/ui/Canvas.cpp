@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Render.h"
+#include "engine/core/ScreenDraw.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -114,7 +115,7 @@ void Canvas::Render(RenderContext& context) {
   const SDL_Rect clip{int(std::lround(v.x)), int(std::lround(v.y)), int(std::lround(v.width)),
                       int(std::lround(v.height))};
   const bool full = clip.x <= 0 && clip.y <= 0 && clip.w >= context.width && clip.h >= context.height;
-  SDL_RenderSetClipRect(context.renderer, full ? nullptr : &clip);
+  ScreenClip(context.renderer, full ? nullptr : &clip);
 }
 
 namespace {

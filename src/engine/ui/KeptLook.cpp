@@ -150,11 +150,11 @@ bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t conte
   if (scale == 1) {
     const SDL_Rect dst{int(std::lround(next_.left - keptFractionX_)), int(std::lround(next_.top - keptFractionY_)),
                        pictureW_, pictureH_};
-    SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+    ScreenCopy(renderer, picture_.get(), nullptr, &dst);
   } else {
     const SDL_FRect dst{next_.left - keptFractionX_ * scale, next_.top - keptFractionY_ * scale, pictureW_ * scale,
                         pictureH_ * scale};
-    SDL_RenderCopyF(renderer, picture_.get(), nullptr, &dst);
+    ScreenCopy(renderer, picture_.get(), nullptr, &dst);
     ++scaledCopies_;
   }
   ++copies_;
@@ -225,6 +225,7 @@ bool KeptLook::Build(SDL_Renderer* renderer) {
   picturn::DrawMesh(renderer, texture, scratch_, next_.indices);
   SDL_SetTextureBlendMode(texture, blend);
   SDL_SetRenderTarget(renderer, nullptr);
+  MarkTextureChanged(picture_.get());
   kept_ = next_;
   keptValid_ = true;
   ++builds_;
@@ -259,7 +260,7 @@ bool KeptLook::DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_
   }
   uprightLast_ = next;
   const SDL_Rect dst{int(copy.dst.x), int(copy.dst.y), next.w, next.h};
-  SDL_RenderCopy(renderer, picture_.get(), nullptr, &dst);
+  ScreenCopy(renderer, picture_.get(), nullptr, &dst);
   ++copies_;
   return true;
 }
@@ -281,6 +282,7 @@ bool KeptLook::BuildUpright(SDL_Renderer* renderer, const UprightKey& key) {
   SDL_RenderCopy(renderer, key.texture, &key.src, nullptr);
   SDL_SetTextureBlendMode(key.texture, blend);
   SDL_SetRenderTarget(renderer, nullptr);
+  MarkTextureChanged(picture_.get());
   // An opaque picture shown whole stays a copy without blending.
   const bool opaque = blend == SDL_BLENDMODE_NONE && key.color.a == 255;
   SDL_SetTextureBlendMode(picture_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -258,6 +258,7 @@ SDL_Texture* Text::Faded(SDL_Renderer* renderer, SDL_Color over) {
     }
   }
   SDL_UnlockTexture(faded_.get());
+  MarkTextureChanged(faded_.get());
   fadedFor_ = over;
   return faded_.get();
 }

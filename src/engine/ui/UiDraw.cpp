@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/ScreenDraw.h"
+
 namespace picturn {
 
 SDL_Color ToSdlColor(const Color& c) {
@@ -136,8 +138,8 @@ class MeshBuilder {
   }
   void Draw() {
     if (!indices_.empty())
-      SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(),
-                         int(indices_.size()));
+      ScreenGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
   }
 
  private:
@@ -236,7 +238,7 @@ void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SD
       small = PiecesPerSide(area, side) == 1;
     }
     if (small) {
-      SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+      ScreenGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
       return;
     }
   }
@@ -269,7 +271,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)
     const double area =
         std::fabs(double(c[1].x - c[0].x) * (c[3].y - c[0].y) - double(c[1].y - c[0].y) * (c[3].x - c[0].x));
     if (PiecesPerSide(area, TextureSide(texture)) == 1) {
-      SDL_RenderGeometry(renderer, texture, v, kQuadVertices, kQuadIndices, 12);
+      ScreenGeometry(renderer, texture, v, kQuadVertices, kQuadIndices, 12);
       return;
     }
   }
@@ -326,7 +328,7 @@ void FillQuad(SDL_Renderer* renderer, const glm::vec2 (&c)[4], SDL_Color color) 
   if (x1 <= x0 || y1 <= y0) return;
   const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
   FillState state(renderer, color);
-  SDL_RenderFillRect(renderer, &rect);
+  ScreenFill(renderer, rect);
 }
 
 void FillMesh(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {

@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/base/Color.h"
+#include "engine/core/ScreenDraw.h"
 
 namespace picturn {
 
@@ -68,7 +69,7 @@ inline void CopyFound(SDL_Renderer* renderer, SDL_Texture* texture, const Uprigh
   if (!copy.shows) return;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyF(renderer, texture, &copy.src, &copy.dst);
+  ScreenCopy(renderer, texture, &copy.src, &copy.dst);
 }
 
 // A quad as four triangles round its centre, not as a fan from one corner (a

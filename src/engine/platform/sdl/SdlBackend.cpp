@@ -122,6 +122,9 @@ bool SdlBackend::PumpEvents(World& world) {
         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
           densityKnown_ = false;  // perhaps on another display now
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          ScreenLost();  // the window's pixels are SDL's to remake
         break;
       default: break;
     }
