@@ -58,6 +58,7 @@ struct Options {
   std::string memorySamples;
   std::string audioOut;
   std::string audioOutVoices;
+  std::string checkDrawing;  // every this many frames; empty: never
 };
 
 constexpr int kMinWindow = 64;
@@ -240,6 +241,11 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--audio-out", o.audioOut, "headless runs: write the sound, mixed, to this WAV file (32-bit float)");
   cli.add_option("--audio-out-voices", o.audioOutVoices,
                  "with --audio-out: write the voices alone, as they sound in that mix, to this WAV file");
+  const CLI::Option* checkOption =
+      cli.add_option("--check-drawing", o.checkDrawing,
+                     "every N frames, draw the frame again whole and compare it with what was redrawn of it; "
+                     "a difference is an error")
+          ->type_name("N");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -260,6 +266,13 @@ int RunApp(int argc, char** argv) {
   if (framesGiven && !ParseWhole(o.frames, uint64_t(std::numeric_limits<int>::max()), frames)) {
     std::cerr << "picturn: --frames takes a whole number of frames from 0 to " << std::numeric_limits<int>::max()
               << ", not " << Given(o.frames) << "\n";
+    return 2;
+  }
+  uint64_t checkEvery = 0;
+  if (checkOption->count() > 0 &&
+      (!ParseWhole(o.checkDrawing, uint64_t(std::numeric_limits<int>::max()), checkEvery) || checkEvery == 0)) {
+    std::cerr << "picturn: --check-drawing takes a whole number of frames from 1 to " << std::numeric_limits<int>::max()
+              << ", not " << Given(o.checkDrawing) << "\n";
     return 2;
   }
   if (!o.screenshot.empty() && (!framesGiven || !o.script.empty())) {
@@ -427,6 +440,12 @@ int RunApp(int argc, char** argv) {
         if (autoplay) autoplay->BeforeFrame();
         const bool last = framesGiven && frame + 1 == frames;
         const bool going = RunFrame(world, *backend, [&] {
+          if (FrameRecorder* recorder = backend->recorder(); checkEvery && frame % checkEvery == 0 && recorder) {
+            if (std::string difference; !recorder->MatchesWhole(difference)) {
+              world.log().Errorf("frame {}: what was redrawn differs from the whole frame: {}", frame, difference);
+              code = 1;
+            }
+          }
           if (last && !o.screenshot.empty() && !backend->Screenshot(o.screenshot, error)) {
             std::cerr << "picturn: the screenshot " << o.screenshot << " cannot be saved: " << error << "\n";
             code = 2;

@@ -36,6 +36,18 @@ TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
   EXPECT_EQ(first.err.find("[error]"), std::string::npos) << first.err;
 }
 
+// Every third frame of two and a half minutes of play, in both orientations,
+// is drawn again whole and compared with what redrawing only the changed parts
+// left on the screen: menus, puzzles, rewards and the screens between them.
+TEST(Autoplay, WhatIsRedrawnOfEachFrameMatchesTheWholeFrame) {
+  for (const char* window : {"640x360", "390x844"}) {
+    const GameRun run = RunGame(
+        {"--headless", "--autoplay", "--frames", "9000", "--seed", "7", "--window", window, "--check-drawing", "3"});
+    EXPECT_EQ(run.exitCode, 0) << window << "\n" << run.err;
+    EXPECT_EQ(run.err.find("differs from the whole frame"), std::string::npos) << window << "\n" << run.err;
+  }
+}
+
 TEST(Autoplay, AMissingButtonIsLoggedOnceAndTheOtherPuzzleIsPlayed) {
   std::ifstream in(std::string(PICTURN_SOURCE_DIR) + "/assets/scenes/main.scene.json");
   std::ostringstream text;
