@@ -406,6 +406,7 @@ int RunApp(int argc, char** argv) {
       std::cerr << "picturn: the headless backend cannot start: " << error << "\n";
       return stopEarly();
     }
+    if (FrameRecorder* recorder = backend->recorder(); recorder && checkEvery) recorder->CheckEvery(int(checkEvery));
     if (!o.platform.empty()) world.application().SetPlatform(o.platform);
     // A headless run never leaves for a browser or a store: the link is only logged.
     if (o.headless) {
@@ -440,12 +441,6 @@ int RunApp(int argc, char** argv) {
         if (autoplay) autoplay->BeforeFrame();
         const bool last = framesGiven && frame + 1 == frames;
         const bool going = RunFrame(world, *backend, [&] {
-          if (FrameRecorder* recorder = backend->recorder(); checkEvery && frame % checkEvery == 0 && recorder) {
-            if (std::string difference; !recorder->MatchesWhole(difference)) {
-              world.log().Errorf("frame {}: what was redrawn differs from the whole frame: {}", frame, difference);
-              code = 1;
-            }
-          }
           if (last && !o.screenshot.empty() && !backend->Screenshot(o.screenshot, error)) {
             std::cerr << "picturn: the screenshot " << o.screenshot << " cannot be saved: " << error << "\n";
             code = 2;
@@ -460,6 +455,11 @@ int RunApp(int argc, char** argv) {
         if (!going) break;
       }
       if (autoplay) world.log().Debug(autoplay->Summary());
+    }
+    if (const FrameRecorder* recorder = backend->recorder(); recorder && !recorder->mismatches().empty()) {
+      for (const std::string& m : recorder->mismatches())
+        world.log().Errorf("what was redrawn differs from the whole frame at {}", m);
+      if (code == 0) code = 1;
     }
     if (const FrameStats* stats = world.FindService<FrameStats>(); stats && !stats->Write(o.stats, error)) {
       std::cerr << "picturn: the statistics cannot be saved: " << error << "\n";

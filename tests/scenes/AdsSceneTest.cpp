@@ -65,7 +65,9 @@ TEST(MainScene, StartsTheAdServiceForAChildAndWiresNoAdOperation) {
 GameRun PlayBench(const std::string& shots, const RunOptions& options) {
   std::string script = ReadFile(std::string(PICTURN_SOURCE_DIR) + "/tests/scenes/ads_bench.script");
   for (size_t at; (at = script.find("${SHOTS}")) != std::string::npos;) script.replace(at, 8, shots);
-  return RunScript(script, {"--scene", "scenes/ads.scene.json"}, options);
+  // Every frame's redraw is checked against a whole one: the ads lie over the
+  // whole screen, letterbox bars included.
+  return RunScript(script, {"--scene", "scenes/ads.scene.json", "--check-drawing", "1"}, options);
 }
 
 // The debug lines of a run, in order.

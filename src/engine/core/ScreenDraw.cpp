@@ -415,6 +415,11 @@ bool FrameRecorder::Finish() {
   RestoreState();
   std::swap(now_, last_);
   haveLast_ = true;
+  if (checkEvery_ > 0 && finished_ % uint64_t(checkEvery_) == 0 && mismatches_.size() < 10) {
+    if (std::string difference; !MatchesWhole(difference))
+      mismatches_.push_back("frame " + std::to_string(finished_) + ": " + difference);
+  }
+  ++finished_;
   return !drawn_.empty();
 }
 

@@ -66,6 +66,12 @@ class FrameRecorder {
   // count and extent in `difference`. The screen then holds the whole draw.
   bool MatchesWhole(std::string& difference);
 
+  // From now on every this many frames (0: never) the frame is drawn again
+  // whole after its partial redraw and the two compared; each difference is
+  // kept, with its frame, in mismatches (at most the first ten).
+  void CheckEvery(int frames) { checkEvery_ = frames; }
+  const std::vector<std::string>& mismatches() const { return mismatches_; }
+
   // What the last Finish drew, in output pixels.
   const std::vector<SDL_Rect>& drawnAreas() const { return drawn_; }
   // The share of the output the last Finish drew, 0 to 1 (more where areas overlap).
@@ -111,6 +117,9 @@ class FrameRecorder {
   bool recording_ = false;
   int width_ = 0, height_ = 0;
   std::vector<SDL_Rect> drawn_;
+  int checkEvery_ = 0;
+  uint64_t finished_ = 0;  // frames finished
+  std::vector<std::string> mismatches_;
   std::vector<TextureState> saved_;
   SDL_Color savedColor_{};
   SDL_BlendMode savedBlend_ = SDL_BLENDMODE_NONE;
