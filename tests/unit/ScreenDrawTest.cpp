@@ -22,9 +22,11 @@ struct Scene {
   SDL_Texture* opaque = nullptr;   // 8 x 8, opaque
   float x = 10, y = 10;            // where the picture is copied
   Uint8 alpha = 255;
+  bool shown = true;        // the picture at (x, y) drawn at all
   float scaledX = 60;       // a copy of the picture grown to 40 x 40
   bool swapped = false;     // the two overlapping squares drawn the other way round
   bool background = false;  // an opaque sky over the whole screen first
+  bool cover = false;       // an opaque screen over everything last
 };
 
 struct ScreenDrawTest : ::testing::Test {
@@ -69,7 +71,7 @@ struct ScreenDrawTest : ::testing::Test {
     SDL_SetTextureBlendMode(scene.picture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(scene.picture, scene.alpha);
     const SDL_FRect at{scene.x, scene.y, 16, 16};
-    ScreenCopy(renderer, scene.picture, nullptr, &at);
+    if (scene.shown) ScreenCopy(renderer, scene.picture, nullptr, &at);
     SDL_SetTextureAlphaMod(scene.picture, 255);
     const SDL_FRect grown{scene.scaledX, 30, 40, 40};
     ScreenCopy(renderer, scene.picture, nullptr, &grown);
@@ -92,6 +94,11 @@ struct ScreenDrawTest : ::testing::Test {
     } else {
       square(red);
       diamond(blue);
+    }
+    if (scene.cover) {
+      SDL_SetRenderDrawColor(renderer, 250, 240, 220, 255);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      ScreenFill(renderer, SDL_FRect{0, 0, kW, kH});
     }
   }
 

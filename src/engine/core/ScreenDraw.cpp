@@ -346,10 +346,22 @@ void FrameRecorder::FindChanges(std::vector<SDL_Rect>& areas) const {
   }
   std::vector<bool> inOrder(after.size(), false);
   for (int k = tailAt.empty() ? -1 : tailAt.back(); k >= 0; k = previous[size_t(k)]) inOrder[size_t(k)] = true;
+  // A change hidden under a draw that stayed as it was and writes every
+  // pixel of it, in both frames, changes nothing on the screen (a menu that
+  // breathes under an opaque screen laid over it).
+  std::vector<size_t> covers;
   for (size_t k = 0; k < after.size(); ++k)
-    if (!inOrder[k]) areas.push_back(after[k].bounds);
+    if (inOrder[k] && !Empty(after[k].written)) covers.push_back(k);
+  const auto hidden = [&](const SDL_Rect& bounds, size_t afterIndex, int beforeIndex) {
+    for (size_t j : covers)
+      if ((beforeIndex < 0 ? j > afterIndex : pairedWith[j] > beforeIndex) && Contains(after[j].written, bounds))
+        return true;
+    return false;
+  };
+  for (size_t k = 0; k < after.size(); ++k)
+    if (!inOrder[k] && !hidden(after[k].bounds, k, -1)) areas.push_back(after[k].bounds);
   for (size_t i = 0; i < before.size(); ++i)
-    if (!beforePaired[i]) areas.push_back(before[i].bounds);
+    if (!beforePaired[i] && !hidden(before[i].bounds, 0, int(i))) areas.push_back(before[i].bounds);
 }
 
 void FrameRecorder::Settle(std::vector<SDL_Rect>& areas) const {
