@@ -396,11 +396,13 @@ int RunApp(int argc, char** argv) {
     if (o.headless) {
       backend = HeadlessBackend::Create(bo, error);
     } else {
-      backend = SdlBackend::Create(bo, error);
-      if (!backend) {
+      std::unique_ptr<SdlBackend> window = SdlBackend::Create(bo, error);
+      if (!window) {
         std::cerr << "picturn: " << error << ".\n" << HeadlessHint(argv[0]);
         return stopEarly();
       }
+      if (!window->rendererNote().empty()) world.log().Debug(window->rendererNote());
+      backend = std::move(window);
     }
     if (!backend) {
       std::cerr << "picturn: the headless backend cannot start: " << error << "\n";

@@ -1,5 +1,13 @@
 #include "engine/platform/sdl/SdlBackend.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#ifndef __EMSCRIPTEN__
+#include <SDL_opengl.h>
+#endif
+
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 
@@ -41,7 +49,38 @@ float PixelsPerInch(SDL_Window* window) {
   return horizontal >= 50 && horizontal <= 1000 ? horizontal : 0;
 }
 
+// The renderer string of the GL context an accelerated renderer draws
+// through; empty where it draws through none (Direct3D, Metal) or the string
+// cannot be read. A web page's GL names the browser, not what draws, and is
+// not asked.
+std::string GlRendererOf([[maybe_unused]] SDL_Window* window, [[maybe_unused]] SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return {};
+  // The renderer's context is left current on its window once it is made.
+  if (SDL_GL_GetCurrentWindow() != window || !SDL_GL_GetCurrentContext()) return {};
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+#endif
+}
+
 }  // namespace
+
+bool SdlBackend::DrawsInSoftware(std::string_view glRenderer) {
+  // The rasterisers of Mesa (and of its layers over them, such as zink on
+  // llvmpipe), SwiftShader (also behind ANGLE), and Windows' own: its GL 1.1
+  // and the Direct3D one that Mesa's d3d12 driver may sit on.
+  static constexpr std::string_view kSoftware[] = {"llvmpipe",    "softpipe",    "software rasterizer",
+                                                   "swiftshader", "gdi generic", "basic render driver"};
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return std::any_of(std::begin(kSoftware), std::end(kSoftware),
+                     [&](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string& error) {
   const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
@@ -82,7 +121,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     return nullptr;
   }
   if (options.videoReady) options.videoReady();
-  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, kAccelerated);
+  const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool playersDriver = renderDriver && *renderDriver;
+  const std::string gl = b->renderer_ && !playersDriver ? GlRendererOf(b->window_, b->renderer_) : "";
+  if (DrawsInSoftware(gl)) {
+    SDL_DestroyRenderer(b->renderer_);
+    // The window's pixels then go to the display as they are, not through
+    // that same GL once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (b->renderer_)
+      b->rendererNote_ = "renderer: " + gl +
+                         " draws GL on the processor, not on a GPU; the window draws with SDL's software renderer, "
+                         "which costs less there";
+    else b->renderer_ = SDL_CreateRenderer(b->window_, -1, kAccelerated);  // that GL, rather than none
+  }
   if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!b->renderer_) {
     error = SDL_GetError();
