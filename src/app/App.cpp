@@ -17,6 +17,7 @@
 
 #include "app/BrowserLoop.h"
 #include "app/Frame.h"
+#include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/automation/AdCommands.h"
 #include "app/automation/Autoplay.h"
@@ -438,8 +439,10 @@ int RunApp(int argc, char** argv) {
       // stopped (Ctrl-C, SIGTERM): either way the World ends in order.
       std::unique_ptr<Autoplay> autoplay;
       if (o.autoplay) autoplay = std::make_unique<Autoplay>(world, wo.seed != 0 ? wo.seed : world.time().TickCount());
+      FramePacer pacer;  // a window without vsync; headless frames go as fast as they are drawn
       uint64_t frame = 0;
       while (!framesGiven || frame < frames) {
+        pacer.WaitForNextFrame(backend->PaceSeconds());
         if (autoplay) autoplay->BeforeFrame();
         const bool last = framesGiven && frame + 1 == frames;
         const bool going = RunFrame(world, *backend, [&] {

@@ -33,6 +33,11 @@ class Backend {
   virtual bool PumpEvents(World& world) = 0;
   virtual SDL_Renderer* renderer() const = 0;
   virtual void Present() = 0;
+  // Seconds a frame should last when nothing holds the frames to the
+  // display's pace (a renderer without vsync), so that the loop waits out the
+  // rest instead of drawing again at once; 0 when showing a frame waits for
+  // the display itself, or when frames are not to be paced at all.
+  virtual double PaceSeconds() const { return 0; }
   // Saves what the current frame drew as PNG, whole or not at all (a full disk
   // leaves no cut file); call before Present.
   bool Screenshot(const std::filesystem::path& file, std::string& error) const;

@@ -143,6 +143,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     error = SDL_GetError();
     return nullptr;
   }
+  // SDL's software renderer claims a vsync it does not keep. A player who
+  // turned vsync off wants every frame drawn as soon as it can be.
+  SDL_RendererInfo info;
+  const bool vsync = SDL_GetRendererInfo(b->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+                     std::string_view(info.name) != "software";
+  b->pacedHere_ = !vsync && SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE);
+  b->ReadDisplay();
   SDL_SetRenderDrawBlendMode(b->renderer_, SDL_BLENDMODE_BLEND);
   b->lastCounter_ = SDL_GetPerformanceCounter();
   return b;
@@ -176,7 +183,7 @@ bool SdlBackend::PumpEvents(World& world) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetApplicationPaused(false);
         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
-          densityKnown_ = false;  // perhaps on another display now
+          displayKnown_ = false;  // perhaps on another display now
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESTORED)
           ScreenLost();  // the window's pixels are SDL's to remake
@@ -190,13 +197,19 @@ bool SdlBackend::PumpEvents(World& world) {
   Screen& screen = world.Get<Screen>();
   SDL_GetRendererOutputSize(renderer_, &screen.width, &screen.height);
   SDL_GetWindowSize(window_, &screen.windowWidth, &screen.windowHeight);
-  if (!densityKnown_) {
-    // Read once per move, not every frame: a phone asks its system each time.
-    pixelsPerInch_ = PixelsPerInch(window_);
-    densityKnown_ = true;
-  }
+  if (!displayKnown_) ReadDisplay();
   screen.pixelsPerInch = pixelsPerInch_;
   return keepGoing;
+}
+
+// Read once per move, not every frame: a phone asks its system each time.
+void SdlBackend::ReadDisplay() {
+  pixelsPerInch_ = PixelsPerInch(window_);
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode;
+  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  frameSeconds_ = 1.0 / (hz > 0 ? hz : 60);
+  displayKnown_ = true;
 }
 
 void SdlBackend::Present() { SDL_RenderPresent(renderer_); }

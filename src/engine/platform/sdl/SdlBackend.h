@@ -25,21 +25,26 @@ class SdlBackend final : public Backend {
   bool PumpEvents(World& world) override;
   SDL_Renderer* renderer() const override { return renderer_; }
   void Present() override;
+  double PaceSeconds() const override { return pacedHere_ ? frameSeconds_ : 0; }
   // The line for the game's log that says which renderer the window took in
   // place of the one SDL offered, and why; empty when it kept SDL's.
   const std::string& rendererNote() const { return rendererNote_; }
 
  private:
   SdlBackend() = default;
+  void ReadDisplay();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   uint64_t lastCounter_ = 0;
   std::string rendererNote_;
-  // The density of the display the window is on, read again when the window
-  // moves or changes size; 0 where the display tells none.
+  // The density of the display the window is on and the length of its
+  // frames, read again when the window moves or changes size; a density of
+  // 0 where the display tells none.
   float pixelsPerInch_ = 0;
-  bool densityKnown_ = false;
+  double frameSeconds_ = 1.0 / 60;
+  bool displayKnown_ = false;
+  bool pacedHere_ = false;  // no vsync holds the frames to the display's pace
 };
 
 }  // namespace picturn
