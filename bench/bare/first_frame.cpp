@@ -1,64 +1,65 @@
-// The floor of the game's start-up: bare SDL opening what the game opens
-// (video, a window or the headless software renderer) and showing one black
-// frame, linked against SDL alone. Prints the milliseconds from the process
-// start, counted as the game's --stats counts them.
-//   build/default/bench/first_frame_floor [--headless]
+// The floor of the game's start-up, as any program showing the menu's first
+// frame must go: the libraries the game loads (linked as the game is linked),
+// SDL's video started as the game starts it (a window, or the headless
+// software renderer over a surface), the menu background decoded, one copy of
+// it over the whole output, one present. Prints the milliseconds from the
+// process start, counted as the game's --stats counts them
+// (engine/services/ProcessClock.h).
+//   build/default/bench/first_frame_floor [--headless] [--window WxH]
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include <SDL.h>
-#include <unistd.h>
+#include <SDL_image.h>
 
-namespace {
-
-double SecondsSinceProcessStart() {
-  std::ifstream in("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  for (int i = 3; i <= 22 && fields >> field; ++i) {
-  }
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 -
-         std::strtod(field.c_str(), nullptr) / double(sysconf(_SC_CLK_TCK));
-}
-
-}  // namespace
+#include "engine/services/ProcessClock.h"
 
 int main(int argc, char** argv) {
-  const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+  bool headless = false;
+  int width = 1280, height = 720;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+    else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc &&
+             std::sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+    } else {
+      std::fprintf(stderr, "usage: first_frame_floor [--headless] [--window WxH]\n");
+      return 2;
+    }
+  }
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "first_frame_floor: %s\n", SDL_GetError());
     return 2;
   }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   if (headless) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-    renderer = SDL_CreateSoftwareRenderer(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
   } else {
-    window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720, SDL_WINDOW_SHOWN);
+    window =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_SHOWN);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
   }
   if (!renderer) {
     std::fprintf(stderr, "first_frame_floor: %s\n", SDL_GetError());
     return 2;
   }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  const std::string file = std::string(PICTURN_SOURCE_DIR) + "/assets/resources/menu/background.png";
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  SDL_Texture* texture = picture ? SDL_CreateTextureFromSurface(renderer, picture) : nullptr;
+  if (!texture) {
+    std::fprintf(stderr, "first_frame_floor: %s: %s\n", file.c_str(), SDL_GetError());
+    return 2;
+  }
+  SDL_FreeSurface(picture);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
-  std::printf("%.1f\n", SecondsSinceProcessStart() * 1000.0);
+  std::printf("%.2f\n", picturn::SecondsSinceProcessStart() * 1000.0);
+  SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   if (surface) SDL_FreeSurface(surface);
   if (window) SDL_DestroyWindow(window);

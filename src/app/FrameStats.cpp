@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "engine/services/Log.h"
+#include "engine/services/ProcessClock.h"
 
 namespace picturn {
 
@@ -52,26 +50,12 @@ void FrameStats::AddFrame(double total, const double (&steps)[kSteps]) {
 }
 
 void FrameStats::FrameShown(double drawnShare) {
-  if (firstFrame_ < 0) firstFrame_ = SecondsSinceProcessStart();
   ++shown_;
   drawnShare_ += drawnShare;
-}
-
-double FrameStats::SecondsSinceProcessStart() {
-  // Field 22 of /proc/self/stat: the start in clock ticks since boot, on the
-  // boot-time clock. Ticks are 10 ms on most systems, so this is that fine.
-  std::ifstream in("/proc/self/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');  // the command name may hold spaces
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  for (int i = 3; i <= 22 && fields >> field; ++i) {
-  }
-  const double ticks = std::strtod(field.c_str(), nullptr);
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - ticks / double(sysconf(_SC_CLK_TCK));
+  if (firstFrame_ >= 0) return;
+  const ProcessStart start = FindProcessStart();
+  firstFrame_ = SecondsSinceProcessStart(start);
+  startFromLauncher_ = start.fromLauncher;
 }
 
 double FrameStats::PeakMemoryBytes() {
@@ -90,7 +74,9 @@ std::string FrameStats::Summary() const {
   j["drawnShare"] = total_.empty() ? 0.0 : std::round(drawnShare_ / double(total_.size()) * 1000.0) / 1000.0;
   for (int i = 0; i < kSteps; ++i) j["stepsMs"][kNames[i]] = Figures(steps_[i]);
   j["startToFirstFrameMs"] =
-      firstFrame_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(firstFrame_ * 10000.0) / 10.0);
+      firstFrame_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(std::round(firstFrame_ * 1e5) / 100.0);
+  j["startClock"] =
+      firstFrame_ < 0 ? nlohmann::json(nullptr) : nlohmann::json(startFromLauncher_ ? "launcher" : "system ticks");
   j["peakMemoryMiB"] = std::round(PeakMemoryBytes() / (1024.0 * 1024.0) * 10.0) / 10.0;
   return j.dump(2) + "\n";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's measure of itself, kept when the command line asks for it
 // (--stats FILE): the time of every frame and of its steps, the time from the
-// process start to the first frame shown, and the peak memory. A World
+// process start to the first frame shown (engine/services/ProcessClock.h says
+// how finely the start is known), and the peak memory. A World
 // service: the frame function times its steps only when one exists. A frame
 // longer than two frames' time is logged (debug) with its steps, to find
 // what made it long.
@@ -31,14 +32,14 @@ class FrameStats final : public WorldService {
 
   size_t frames() const { return total_.size(); }
   double startToFirstFrameSeconds() const { return firstFrame_; }
+  // Whether that start is the launcher's moment rather than the system's tick.
+  bool startFromLauncher() const { return startFromLauncher_; }
 
   // The summary as JSON text: frames, per-frame p50/p95/p99/worst in
   // milliseconds for the whole frame and each step, start-up, peak memory.
   std::string Summary() const;
   bool Write(const std::filesystem::path& file, std::string& error) const;
 
-  // Seconds from the process start (as the system counts it) to now.
-  static double SecondsSinceProcessStart();
   // The most memory the process has held, in bytes.
   static double PeakMemoryBytes();
 
@@ -52,6 +53,7 @@ class FrameStats final : public WorldService {
   double firstFrame_ = -1;
   size_t shown_ = 0;
   double drawnShare_ = 0;  // summed over the frames shown
+  bool startFromLauncher_ = false;
 };
 
 }  // namespace picturn
