@@ -5,7 +5,9 @@
 // each side pays for wrapping and none idles at its end however long the
 // measurement runs. Also the cost of delivering each value by name to a
 // component, and the heap allocations a frame makes (counted through a
-// replaced operator new). scripts/bench reads the medians.
+// replaced operator new). The physical floor under all of them: the bytes a
+// frame must move through the engine's columns, read and written with next
+// to no arithmetic. scripts/bench reads the medians.
 //
 //   build/default/bench/tween_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <cstdint>  // tweeny's headers use the fixed-width integers without including them
@@ -187,6 +189,35 @@ void RunPlainLoop(benchmark::State& state, bool mixed) {
   Report(state, static_cast<int64_t>(n), allocations - before);
 }
 
+// The memory traffic of a frame: every column the engine keeps for a running
+// value tween (TweenEngine's flags, curve, kind and loop bytes; its elapsed,
+// endsAt, invDuration, startLag, from, delta and value floats) read once, and
+// the two a frame changes (elapsed and value) written, with the least
+// arithmetic that still uses each byte.
+void BM_ColumnTraffic(benchmark::State& state) {
+  const auto n = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> flags(n, 1), curve(n, 2), kind(n, 0), loop(n, 1);
+  std::vector<float> elapsed(n, 0), endsAt(n), invDuration(n), startLag(n, 0), from(n, 0), delta(n, 1), value(n);
+  for (size_t i = 0; i < n; ++i) {
+    endsAt[i] = Duration(static_cast<int64_t>(i));
+    invDuration[i] = 1.0f / endsAt[i];
+  }
+  const size_t before = allocations;
+  for (auto _ : state) {
+    uint8_t bytes = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const float t = (elapsed[i] - startLag[i]) + kFrame;
+      elapsed[i] = t < endsAt[i] ? t : t - endsAt[i];
+      value[i] = from[i] + delta[i] * (t * invDuration[i]);
+      bytes |= flags[i] | curve[i] | kind[i] | loop[i];
+    }
+    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(value.data());
+    benchmark::ClobberMemory();
+  }
+  Report(state, static_cast<int64_t>(n), allocations - before);
+}
+
 void BM_PlainLoop(benchmark::State& state) { RunPlainLoop(state, false); }
 void BM_PlainLoopMixedCurves(benchmark::State& state) { RunPlainLoop(state, true); }
 
@@ -197,6 +228,7 @@ BENCHMARK(BM_Tweeny)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_TweenyMixedCurves)->Arg(10000);
 BENCHMARK(BM_PlainLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_PlainLoopMixedCurves)->Arg(10000);
+BENCHMARK(BM_ColumnTraffic)->Arg(10000);
 
 }  // namespace
 }  // namespace picturn

@@ -6,6 +6,8 @@
 //   and against the same copies made once at their size on screen (what the
 //   menu would cost if no picture of it were scaled in the frame: its
 //   background is a 1920 x 1080 picture, its buttons 512-pixel ones).
+// The physical floor of a frame that shows a full-screen picture: one opaque
+// copy the size of the output, at 1280 x 720 and at a phone's 1170 x 2532.
 // The bare side draws each picture the fastest way SDL offers (a copy where
 // nothing is turned, triangles where it is; opaque pictures unblended). Prints
 // each ratio from medians when run with repetitions (scripts/bench does).
@@ -316,6 +318,27 @@ void BM_MainSceneBareSdlAtSize(benchmark::State& state) {
   auto& s = Shared<MainScene>();
   for (auto _ : state) s.DrawBareAtSize();
 }
+// One opaque picture the size of the output copied over all of it, unscaled
+// and unblended: no frame that shows a full-screen picture costs less.
+void BM_FloorOneFullScreenCopy(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  std::vector<uint32_t> pixels(size_t(w) * size_t(h), 0xff7f4f2fu);
+  SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  for (auto _ : state) {
+    SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+    SDL_RenderFlush(renderer);
+    benchmark::ClobberMemory();
+  }
+  SDL_DestroyTexture(picture);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+BENCHMARK(BM_FloorOneFullScreenCopy)->Args({kW, kH})->Args({1170, 2532})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixToolkit)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MixBareSdl)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_MainSceneToolkit)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
