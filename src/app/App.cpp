@@ -189,7 +189,9 @@ std::string HeadlessHint(const char* program) {
 
 // Starts decoding, off the main thread, every picture the scene names (a
 // string that is a resource path inside a folder); the paths requested.
-std::vector<std::string> DecodePicturesAhead(World& world, const nlohmann::json& doc) {
+// A picture of the screen's shape comes with a copy at the screen's size.
+std::vector<std::string> DecodePicturesAhead(World& world, const nlohmann::json& doc, int screenWidth,
+                                             int screenHeight) {
   std::vector<std::string> requested;
   if (!TexturePreload::threaded() || doc.is_discarded()) return requested;
   std::set<std::string> strings;
@@ -202,6 +204,7 @@ std::vector<std::string> DecodePicturesAhead(World& world, const nlohmann::json&
       for (const auto& child : *j) stack.push_back(&child);
   }
   TexturePreload& preload = world.Get<TexturePreload>();
+  preload.SetScreenSize(screenWidth, screenHeight);
   for (const std::string& s : strings) {
     const fs::path rel(s);
     if (s.find('/') == std::string::npos || s.find("://") != std::string::npos || rel.is_absolute() ||
@@ -391,7 +394,7 @@ int RunApp(int argc, char** argv) {
     // before SDL's video is set up, which those threads' pictures use.
     std::vector<std::string> decodingAhead;
     bo.videoReady = [&] {
-      decodingAhead = DecodePicturesAhead(world, sceneDoc);
+      decodingAhead = DecodePicturesAhead(world, sceneDoc, bo.width, bo.height);
       Fonts::ReadSystemFontsAhead();
     };
     if (o.headless) {

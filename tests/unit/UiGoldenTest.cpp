@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "support/TestWorld.h"
+#include "unit/media/MediaFixtures.h"
 
 namespace picturn {
 namespace {
@@ -222,6 +223,51 @@ TEST_F(UiGoldenTest, TextWithMarkupAndSpanishAccents) {
   broken->fontSize = 16;
   broken->alignment = TextAnchor::MiddleLeft;
   Compare("text_markup");
+}
+
+// A picture of the screen's shape decoded with a copy at the screen's size
+// (the menu's background) draws the very pixels it draws without one, on the
+// first frame and once kept; tinted, it is drawn as usual and the copy goes.
+TEST_F(UiGoldenTest, APictureWithACopyAtTheScreensSizeDrawsTheSamePixels) {
+  test::TempDir dir;
+  const std::filesystem::path file = dir / "wide.png";
+  {
+    SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, kW * 3 / 2, kH * 3 / 2, 24, SDL_PIXELFORMAT_RGB24),
+                   SDL_FreeSurface);
+    for (int y = 0; y < rgb->h; ++y)
+      for (int x = 0; x < rgb->w; ++x) {
+        auto* p = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+        p[0] = uint8_t(x * 7 + y), p[1] = uint8_t(y * 5), p[2] = uint8_t((x ^ y) * 3);
+      }
+    ASSERT_EQ(IMG_SavePNG(rgb.get(), file.string().c_str()), 0);
+  }
+  const auto Frames = [&](Image* image) {
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < 3; ++i) {
+      Draw();
+      std::vector<uint8_t> pixels(size_t(kW) * kH * 4);
+      EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kW * 4), 0);
+      frames.push_back(std::move(pixels));
+    }
+    image->gameObject().SetActive(false);
+    return frames;
+  };
+  for (const float alpha : {1.0f, 0.5f}) {
+    SCOPED_TRACE(alpha);
+    std::string error;
+    std::shared_ptr<Texture> plain = Texture::Decode(file, error), copied = Texture::Decode(file, error);
+    ASSERT_TRUE(plain && copied) << error;
+    copied->MakeCopyAtSize(kW, kH);
+    ASSERT_TRUE(copied->hasCopyAtSize(kW, kH));
+    Image* without = ImageAt("Without", {0, 0}, {kW, kH}, WholeSprite(plain));
+    without->color.a = alpha;
+    const auto expected = Frames(without);
+    Image* with = ImageAt("With", {0, 0}, {kW, kH}, WholeSprite(copied));
+    with->color.a = alpha;
+    const auto drawn = Frames(with);
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(drawn[i] == expected[i]) << "frame " << i + 1;
+    EXPECT_EQ(copied->hasCopyAtSize(kW, kH), alpha == 1.0f) << "drawn through the copy only when untinted";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -236,6 +238,8 @@ uint64_t Texture::NextStamp() {
 
 Texture::~Texture() {
   ReleaseGpu();
+  if (copyGpu_) SDL_DestroyTexture(copyGpu_);
+  if (copy_) SDL_FreeSurface(copy_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -381,8 +385,71 @@ bool Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, std::span
   return true;
 }
 
+void Texture::MakeCopyAtSize(int w, int h) {
+  if (!surface_ || file_.empty() || w <= 0 || h <= 0 || copy_ || copyGpu_) return;
+  const Uint32 format = surface_->format->format;
+  // Only a picture with no alpha in its file is sure to be opaque: the copy
+  // is drawn unblended.
+  if (format != SDL_PIXELFORMAT_RGB24) return;
+  // The stretch takes four bytes a pixel: the rows as the upload would send
+  // them, shared among a few threads, each a band of its own.
+  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (rgba && copy) {
+    const int bands = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const int rows = (height_ + bands - 1) / bands;
+    SDL_LockSurface(surface_);
+    const auto band = [&](int top) {
+      const int n = std::min(rows, height_ - top);
+      auto* out = static_cast<uint8_t*>(rgba->pixels);
+      for (int r = 0; r < n; ++r)
+        DecodedRows(surface_, top + r, 1, reinterpret_cast<uint32_t*>(out + size_t(top + r) * size_t(rgba->pitch)));
+    };
+    std::vector<std::thread> helpers;
+    for (int top = rows; top < height_; top += rows) helpers.emplace_back(band, top);
+    band(0);
+    for (std::thread& t : helpers) t.join();
+    SDL_UnlockSurface(surface_);
+    // SDL's own linear stretch, the one the software renderer scales a copy with.
+    if (SDL_SoftStretchLinear(rgba, nullptr, copy, nullptr) == 0) {
+      copy_ = copy;
+      copy = nullptr;
+      copyW_ = w;
+      copyH_ = h;
+    }
+  }
+  if (rgba) SDL_FreeSurface(rgba);
+  if (copy) SDL_FreeSurface(copy);
+}
+
+SDL_Texture* Texture::GetSdlTextureAtSize(SDL_Renderer* renderer, int w, int h) {
+  if (!renderer || !hasCopyAtSize(w, h)) return nullptr;
+  if (copyGpu_ && copyOwner_ == renderer) return copyGpu_;
+  if (!copy_) return nullptr;  // uploaded for another renderer, and let go of since
+  if (copyGpu_) SDL_DestroyTexture(copyGpu_);
+  copyGpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  copyOwner_ = renderer;
+  if (!copyGpu_) return nullptr;
+  SDL_UpdateTexture(copyGpu_, nullptr, copy_->pixels, copy_->pitch);
+  SDL_SetTextureBlendMode(copyGpu_, SDL_BLENDMODE_NONE);
+  SDL_FreeSurface(copy_);
+  copy_ = nullptr;
+  // The renderer's copy is the picture from now on, until it is drawn another way.
+  if (surface_ && !file_.empty()) {
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
+  return copyGpu_;
+}
+
 SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
   if (!renderer || width_ == 0 || height_ == 0) return nullptr;
+  // Drawn at its own size after all: the copy at a screen's size goes.
+  if (copy_) SDL_FreeSurface(copy_);
+  if (copyGpu_) SDL_DestroyTexture(copyGpu_);
+  copy_ = nullptr;
+  copyGpu_ = nullptr;
+  copyW_ = copyH_ = 0;
   if (gpuOwner_ != renderer) ReleaseGpu();
   if (!gpu_) {
     gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);

@@ -77,6 +77,19 @@ class Texture : public Asset {
   // untinted needs no blending, which the software renderer does per pixel.
   bool opaque() const { return opaque_; }
 
+  // A copy of the picture at a screen's size, made where it was decoded
+  // (MakeCopyAtSize) and scaled as the software renderer scales a copy, so
+  // that the picture drawn whole, opaque and untinted, over exactly that size
+  // shows the same pixels at the cost of a plain copy. Null when there is none
+  // of this size. Taking it lets go of the picture as decoded: drawn any other
+  // way later, the file gives it again.
+  SDL_Texture* GetSdlTextureAtSize(SDL_Renderer* renderer, int w, int h);
+  bool hasCopyAtSize(int w, int h) const { return copyW_ == w && copyH_ == h && (copy_ || copyGpu_); }
+  // Makes that copy from the picture as decoded, when it is opaque and from a
+  // file, its rows shared among a few threads; call it on the thread that
+  // decoded the picture, before any other sees it.
+  void MakeCopyAtSize(int w, int h);
+
   // Made from a picture file: decoded, held as decoded until its first upload.
   // Safe on any thread: it reads the file and nothing else.
   static std::shared_ptr<Texture> Decode(const std::filesystem::path& file, std::string& error);
@@ -110,6 +123,10 @@ class Texture : public Asset {
   bool opaque_ = false;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
+  SDL_Surface* copy_ = nullptr;  // the copy at a screen's size, RGBA32, until it is uploaded
+  SDL_Texture* copyGpu_ = nullptr;
+  SDL_Renderer* copyOwner_ = nullptr;
+  int copyW_ = 0, copyH_ = 0;
 };
 
 // A texture field's kind is in engine/media/TextureFields.h; declared here so

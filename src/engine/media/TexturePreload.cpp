@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include <SDL_image.h>
@@ -23,6 +25,13 @@ int WorkerCount() {
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 2 ? int(std::min(cores - 1, 4u)) : 1;
 }
+
+// A picture larger than the screen whose shape is the screen's to within a
+// pixel: drawn over the whole of it, most likely.
+bool ScreenShaped(int w, int h, int screenWidth, int screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0 || w <= screenWidth || h <= screenHeight) return false;
+  return std::abs(int64_t(w) * screenHeight - int64_t(h) * screenWidth) <= int64_t(std::max(w, h));
+}
 }  // namespace
 
 TexturePreload::TexturePreload(World& world) : world_(world), workers_(WorkerCount()) {
@@ -39,10 +48,11 @@ void TexturePreload::Request(std::string_view path) {
   // A render texture is an engine object, not a file to decode; a missing
   // file is left to Load, which logs it.
   if (file.empty() || file.extension() == ".rendertexture") return;
-  std::future<Decoded> decoding = workers_.Run([file] {
+  std::future<Decoded> decoding = workers_.Run([file, sw = screenWidth_, sh = screenHeight_] {
     // Decoding reads the file and nothing of the World.
     Decoded d;
     d.texture = Texture::Decode(file, d.error);
+    if (d.texture && ScreenShaped(d.texture->width(), d.texture->height(), sw, sh)) d.texture->MakeCopyAtSize(sw, sh);
     // SDL keeps a failure's message per thread: this job's goes with it.
     SDL_TLSCleanup();
     return d;

@@ -27,6 +27,13 @@ class TexturePreload final : public WorldService {
   ~TexturePreload() override;
 
   void Request(std::string_view path);
+  // The size of the screen the pictures will be drawn on: one of its shape
+  // and larger (a background that covers it) comes, once decoded, with a copy
+  // at that size (Texture::MakeCopyAtSize), made on the worker too. 0 x 0: none.
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
   // Whether Load will hand the picture over without waiting: its decoding
   // requested and done, or, where there are no threads, its file there. A
   // picture whose file is still on its way is never ready.
@@ -53,6 +60,7 @@ class TexturePreload final : public WorldService {
     std::future<Decoded> decoding;
   };
   World& world_;
+  int screenWidth_ = 0, screenHeight_ = 0;
   std::map<std::string, Pending, std::less<>> pending_;
   WorkerThreads workers_;  // last: its threads end before the rest goes
 };

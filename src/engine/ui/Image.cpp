@@ -25,7 +25,34 @@ void Image::Describe(TypeBuilder<Image>& t) {
 
 namespace {
 constexpr int kRingSegments = 96;  // smooth at the size of a full-screen ring
+
+// A picture drawn whole, opaque and untinted, on the software renderer over a
+// rectangle the size of the copy it came with (Texture::GetSdlTextureAtSize):
+// that copy is what SDL's scaled copy of the picture shows there, the first
+// time and kept, pixel for pixel, so it goes as a plain copy. False when that
+// does not hold and the picture is drawn as usual.
+bool CopyAtSize(SDL_Renderer* renderer, Texture& texture, const glm::vec2 (&c)[4], SDL_Color color) {
+  if (color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+      SDL_GetRenderTarget(renderer))
+    return false;
+  const int tw = texture.width(), th = texture.height();
+  // As it is drawn straight, and as it is kept once cut to the output.
+  UprightCopy straight, kept;
+  if (!FindUprightCopy(renderer, tw, th, c, 0, 0, 1, 1, kCopyReach, straight) || !straight.shows ||
+      !FindUprightCopy(renderer, tw, th, c, 0, 0, 1, 1, 0, kept) || !kept.shows)
+    return false;
+  const auto whole = [&](const SDL_Rect& r) { return r.x == 0 && r.y == 0 && r.w == tw && r.h == th; };
+  const SDL_FRect &a = straight.dst, &b = kept.dst;
+  if (!whole(straight.src) || !whole(kept.src) || a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h) return false;
+  SDL_Texture* copy = texture.GetSdlTextureAtSize(renderer, int(a.w), int(a.h));
+  if (!copy) return false;
+  const SDL_Rect dst{int(a.x), int(a.y), int(a.w), int(a.h)};
+  SDL_RenderCopy(renderer, copy, nullptr, &dst);
+  return true;
 }
+}  // namespace
 
 void Image::Render(RenderContext& context) {
   if (!context.renderer) return;
@@ -45,6 +72,17 @@ void Image::Render(RenderContext& context) {
   if (s) {
     const SpriteRect& sr = s->rect();
     if (!(sr.width > 0 && sr.height > 0)) return;
+    Texture& picture = *s->texture();
+    if (!ringClip && !preserveAspect && picture.hasCopyAtSize(context.width, context.height) && sr.x == 0 &&
+        sr.y == 0 && sr.width == float(picture.width()) && sr.height == float(picture.height())) {
+      const glm::vec2 corners[4] = {LocalToScreen(context, {r.x, r.y}), LocalToScreen(context, {r.x, r.y + r.height}),
+                                    LocalToScreen(context, {r.x + r.width, r.y + r.height}),
+                                    LocalToScreen(context, {r.x + r.width, r.y})};
+      if (CopyAtSize(context.renderer, picture, corners, col)) {
+        look_.Clear();
+        return;
+      }
+    }
     tex = s->texture()->GetSdlTexture(context.renderer);
     if (!tex) return;
     PrepareTexture(tex, s->texture()->opaque() && tint.a >= 1);

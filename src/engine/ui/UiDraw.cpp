@@ -159,14 +159,19 @@ class MeshBuilder {
 bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop,
                      float u1, float vBottom, float reach, UprightCopy& out) {
   if (!texture) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  return FindUprightCopy(renderer, tw, th, c, u0, vTop, u1, vBottom, reach, out);
+}
+
+bool FindUprightCopy(SDL_Renderer* renderer, int tw, int th, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
+                     float vBottom, float reach, UprightCopy& out) {
   // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; screen y grows down.
   const auto same = [](float a, float b) { return std::fabs(a - b) <= kAxisTolerance; };
   if (!(same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) && same(c[0].y, c[3].y))) return false;
   if (!(c[2].x > c[1].x && c[0].y > c[1].y && u1 > u0 && vBottom > vTop)) return false;  // mirrored or empty
   for (const glm::vec2& p : c)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   if (tw <= 0 || th <= 0) return false;
 
   double x0 = c[1].x, y0 = c[1].y, x1 = c[2].x, y1 = c[0].y;

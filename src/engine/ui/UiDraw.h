@@ -63,6 +63,9 @@ struct UprightCopy {
 // triangles.
 bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (&c)[4], float u0, float vTop,
                      float u1, float vBottom, float reach, UprightCopy& out);
+// The same for a texture of this size.
+bool FindUprightCopy(SDL_Renderer* renderer, int textureWidth, int textureHeight, const glm::vec2 (&c)[4], float u0,
+                     float vTop, float u1, float vBottom, float reach, UprightCopy& out);
 
 // Draws the copy found, tinted; nothing when none of it shows.
 inline void CopyFound(SDL_Renderer* renderer, SDL_Texture* texture, const UprightCopy& copy, SDL_Color color) {
