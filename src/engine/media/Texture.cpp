@@ -229,7 +229,7 @@ Texture::Texture(int width, int height)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {}
 
 Texture::Texture(SDL_Surface* decoded, std::filesystem::path file)
-    : width_(decoded->w), height_(decoded->h), surface_(decoded), file_(std::move(file)) {}
+    : width_(decoded ? decoded->w : 0), height_(decoded ? decoded->h : 0), surface_(decoded), file_(std::move(file)) {}
 
 uint64_t Texture::NextStamp() {
   static std::atomic<uint64_t> next{0};
@@ -307,6 +307,27 @@ void DecodedRows(SDL_Surface* s, int top, int rows, uint32_t* out) {
 
 }  // namespace
 
+std::shared_ptr<Texture> Texture::Arriving(const std::filesystem::path& file, Arrival arrival, std::string& error) {
+  PictureHeader header;
+  if (!ReadPictureHeader(file, header, error) || !SizeAllowed(header.width, header.height, error)) return nullptr;
+  std::shared_ptr<Texture> t(new Texture(nullptr, file));
+  t->width_ = int(header.width);
+  t->height_ = int(header.height);
+  t->arrival_ = std::move(arrival);
+  return t;
+}
+
+void Texture::TakeArrival() const {
+  const Arrival arrival = std::move(arrival_);
+  arrival_ = nullptr;
+  const std::shared_ptr<Texture> decoded = arrival();
+  if (!decoded || decoded->width_ != width_ || decoded->height_ != height_) return;  // stays transparent
+  std::swap(surface_, decoded->surface_);
+  std::swap(copy_, decoded->copy_);
+  copyW_ = decoded->copyW_;
+  copyH_ = decoded->copyH_;
+}
+
 std::shared_ptr<Texture> Texture::Decode(const std::filesystem::path& file, std::string& error) {
   SDL_Surface* decoded = DecodeFile(file, error);
   if (!decoded) return nullptr;
@@ -314,6 +335,7 @@ std::shared_ptr<Texture> Texture::Decode(const std::filesystem::path& file, std:
 }
 
 void Texture::EnsurePixels() const {
+  Arrive();
   const size_t count = size_t(width_) * size_t(height_);
   if (pixels_.size() == count) return;
   SDL_Surface* decoded = surface_;
@@ -336,6 +358,7 @@ void Texture::EnsurePixels() const {
 }
 
 void Texture::DropPixels() {
+  Arrive();
   if (file_.empty() || !pixelsHeld()) return;
   std::vector<uint32_t>().swap(pixels_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -423,6 +446,7 @@ void Texture::MakeCopyAtSize(int w, int h) {
 }
 
 SDL_Texture* Texture::GetSdlTextureAtSize(SDL_Renderer* renderer, int w, int h) {
+  Arrive();
   if (!renderer || !hasCopyAtSize(w, h)) return nullptr;
   if (copyGpu_ && copyOwner_ == renderer) return copyGpu_;
   if (!copy_) return nullptr;  // uploaded for another renderer, and let go of since
@@ -444,6 +468,7 @@ SDL_Texture* Texture::GetSdlTextureAtSize(SDL_Renderer* renderer, int w, int h) 
 
 SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
   if (!renderer || width_ == 0 || height_ == 0) return nullptr;
+  Arrive();
   // Drawn at its own size after all: the copy at a screen's size goes.
   if (copy_) SDL_FreeSurface(copy_);
   if (copyGpu_) SDL_DestroyTexture(copyGpu_);

@@ -11,6 +11,7 @@
 // pixels on the CPU as well.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -58,7 +59,10 @@ class Texture : public Asset {
     return pixels_;
   }
   // Whether the CPU holds the pixels (in any form) besides the renderer.
-  bool pixelsHeld() const { return surface_ || pixels_.size() == size_t(width_) * size_t(height_); }
+  bool pixelsHeld() const {
+    Arrive();
+    return surface_ || pixels_.size() == size_t(width_) * size_t(height_);
+  }
 
   // Marks the pixels for upload; the next draw sends them to the renderer.
   void Apply() {
@@ -84,7 +88,10 @@ class Texture : public Asset {
   // of this size. Taking it lets go of the picture as decoded: drawn any other
   // way later, the file gives it again.
   SDL_Texture* GetSdlTextureAtSize(SDL_Renderer* renderer, int w, int h);
-  bool hasCopyAtSize(int w, int h) const { return copyW_ == w && copyH_ == h && (copy_ || copyGpu_); }
+  bool hasCopyAtSize(int w, int h) const {
+    Arrive();
+    return copyW_ == w && copyH_ == h && (copy_ || copyGpu_);
+  }
   // Makes that copy from the picture as decoded, when it is opaque and from a
   // file, its rows shared among a few threads; call it on the thread that
   // decoded the picture, before any other sees it.
@@ -93,12 +100,26 @@ class Texture : public Asset {
   // Made from a picture file: decoded, held as decoded until its first upload.
   // Safe on any thread: it reads the file and nothing else.
   static std::shared_ptr<Texture> Decode(const std::filesystem::path& file, std::string& error);
+  // A picture whose file is being decoded elsewhere (TexturePreload), sized
+  // at once from the file's header: the decoded picture that `arrival` hands
+  // over, waiting for it, is taken the first time anything needs the pixels,
+  // so that a scene loads without waiting for its pictures and a frame waits
+  // only for those it draws. One that does not decode after all stays
+  // transparent (the arrival says why). Null, with why, when the header
+  // refuses the file.
+  using Arrival = std::function<std::shared_ptr<Texture>()>;
+  static std::shared_ptr<Texture> Arriving(const std::filesystem::path& file, Arrival arrival, std::string& error);
   // The longest side a picture file may have.
   static constexpr int kMaxSide = 4096;
 
  private:
   Texture(SDL_Surface* decoded, std::filesystem::path file);
   void ReleaseGpu();
+  // Takes the decoded picture when it is still on its way.
+  void Arrive() const {
+    if (arrival_) TakeArrival();
+  }
+  void TakeArrival() const;
   // Gives the CPU the pixels as rows from the bottom up, from the decoded
   // picture or, once that went to the renderer, from the file.
   void EnsurePixels() const;
@@ -123,10 +144,11 @@ class Texture : public Asset {
   bool opaque_ = false;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
-  SDL_Surface* copy_ = nullptr;  // the copy at a screen's size, RGBA32, until it is uploaded
+  mutable SDL_Surface* copy_ = nullptr;  // the copy at a screen's size, RGBA32, until it is uploaded
   SDL_Texture* copyGpu_ = nullptr;
   SDL_Renderer* copyOwner_ = nullptr;
-  int copyW_ = 0, copyH_ = 0;
+  mutable int copyW_ = 0, copyH_ = 0;
+  mutable Arrival arrival_;  // the decoded picture, while it is on its way
 };
 
 // A texture field's kind is in engine/media/TextureFields.h; declared here so

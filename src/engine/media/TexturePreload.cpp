@@ -86,9 +86,26 @@ void TexturePreload::Forget(std::string_view path) {
 std::shared_ptr<Texture> TexturePreload::Take(const std::filesystem::path& file) {
   for (auto it = pending_.begin(); it != pending_.end(); ++it) {
     if (it->second.file != file) continue;
-    Decoded d = it->second.decoding.get();
+    const std::string path = it->first;
+    auto decoding = std::make_shared<std::future<Decoded>>(std::move(it->second.decoding));
     pending_.erase(it);
-    return d.texture;
+    if (decoding->wait_for(std::chrono::seconds(0)) == std::future_status::ready) return decoding->get().texture;
+    // Still decoding: handed over at once, sized from the file's header, its
+    // pixels taken when first needed. A file that fails only then says why
+    // as the resource folder would have, unless the World has gone.
+    std::string refused;
+    std::shared_ptr<Texture> arriving = Texture::Arriving(
+        file,
+        [decoding, alive = std::weak_ptr<bool>(alive_), &log = world_.log(), path, file] {
+          Decoded d = decoding->get();
+          if (!d.texture && alive.lock())
+            log.Errorf("asset \"{}\" (texture): {} does not load: {}", path, file.string(),
+                       d.error.empty() ? "unknown reason" : d.error);
+          return d.texture;
+        },
+        refused);
+    if (arriving) return arriving;
+    return decoding->get().texture;  // refused by its header: the loading says why
   }
   return nullptr;
 }

@@ -43,8 +43,9 @@ class TexturePreload final : public WorldService {
   std::shared_ptr<Texture> Load(std::string_view path);
   // Drops a request that will not be used (its decoding still runs to its end).
   void Forget(std::string_view path);
-  // The picture requested for this file, waited for and handed over (not
-  // cached: the caller is the resource loading); null when none was
+  // The picture requested for this file, handed over (not cached: the
+  // caller is the resource loading): decoded, or still arriving
+  // (Texture::Arriving) while its decoding runs; null when none was
   // requested or it did not decode.
   std::shared_ptr<Texture> Take(const std::filesystem::path& file);
 
@@ -60,6 +61,7 @@ class TexturePreload final : public WorldService {
     std::future<Decoded> decoding;
   };
   World& world_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // pictures still arriving outlive it
   int screenWidth_ = 0, screenHeight_ = 0;
   std::map<std::string, Pending, std::less<>> pending_;
   WorkerThreads workers_;  // last: its threads end before the rest goes
