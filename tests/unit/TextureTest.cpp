@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
+#include <SDL_image.h>
+
 #include "engine/core/Scene.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
@@ -125,6 +130,57 @@ TEST(Texture, APictureFromAFileIsHeldOnceAndItsPixelsComeBackFromTheFile) {
   EXPECT_TRUE(made.pixelsHeld());
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(surface);
+}
+
+// The copy at a screen's size is SDL's own linear stretch of the picture,
+// pixel for pixel, whether it was stretched in bands (a step down the source
+// that splits exactly) or whole; a picture with alpha, or one that would be
+// grown, gets none.
+TEST(Texture, ACopyAtAScreensSizeIsTheStretchSdlMakesOfTheWhole) {
+  test::TempDir dir;
+  struct Case {
+    int w, h, screenW, screenH;
+  };
+  const Case cases[] = {{1920, 1080, 1280, 720}, {1920, 1080, 1366, 768}, {1000, 563, 640, 360}, {777, 999, 100, 97}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " to " + std::to_string(c.screenW) + "x" +
+                 std::to_string(c.screenH));
+    const std::filesystem::path file = dir / "rgb.png";
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        auto* p = static_cast<uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+        p[0] = uint8_t(x * 3 + y * 7), p[1] = uint8_t((x * y) >> 3), p[2] = uint8_t(y * 11 - x);
+      }
+    ASSERT_EQ(IMG_SavePNG(rgb, file.string().c_str()), 0);
+    SDL_Surface* whole = SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, c.screenW, c.screenH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SoftStretchLinear(whole, nullptr, expected, nullptr), 0);
+
+    std::string error;
+    const auto picture = Texture::Decode(file, error);
+    ASSERT_TRUE(picture) << error;
+    picture->MakeCopyAtSize(c.screenW, c.screenH);
+    ASSERT_TRUE(picture->hasCopyAtSize(c.screenW, c.screenH));
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, c.screenW, c.screenH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    SDL_RenderCopy(r, picture->GetSdlTextureAtSize(r, c.screenW, c.screenH), nullptr, nullptr);
+    SDL_RenderFlush(r);
+    int differing = 0;
+    for (int y = 0; y < c.screenH; ++y)
+      differing +=
+          std::memcmp(static_cast<uint8_t*>(screen->pixels) + y * screen->pitch,
+                      static_cast<uint8_t*>(expected->pixels) + y * expected->pitch, size_t(c.screenW) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    SDL_DestroyRenderer(r);
+    for (SDL_Surface* s : {rgb, whole, expected, screen}) SDL_FreeSurface(s);
+  }
+  ASSERT_TRUE(test::WritePng(dir / "alpha.png", 200, 100, [](int x, int y) { return Coded(x, y); }));
+  std::string error;
+  const auto withAlpha = Texture::Decode(dir / "alpha.png", error);
+  ASSERT_TRUE(withAlpha) << error;
+  withAlpha->MakeCopyAtSize(100, 50);
+  EXPECT_FALSE(withAlpha->hasCopyAtSize(100, 50)) << "drawn blended, its copy would not match";
 }
 
 TEST(RenderTexture, SharedByPathAndReleasedToTransparent) {

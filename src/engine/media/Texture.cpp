@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -239,7 +240,6 @@ uint64_t Texture::NextStamp() {
 Texture::~Texture() {
   ReleaseGpu();
   if (copyGpu_) SDL_DestroyTexture(copyGpu_);
-  if (copy_) SDL_FreeSurface(copy_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -323,7 +323,7 @@ void Texture::TakeArrival() const {
   const std::shared_ptr<Texture> decoded = arrival();
   if (!decoded || decoded->width_ != width_ || decoded->height_ != height_) return;  // stays transparent
   std::swap(surface_, decoded->surface_);
-  std::swap(copy_, decoded->copy_);
+  std::swap(copyPixels_, decoded->copyPixels_);
   copyW_ = decoded->copyW_;
   copyH_ = decoded->copyH_;
 }
@@ -408,56 +408,92 @@ bool Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, std::span
   return true;
 }
 
+namespace {
+
+// Rows of the copy that a band may stretch on its own and still come out as
+// SDL's linear stretch over the whole: where the step down the source is
+// exact in SDL's 16.16 fixed point and each band starts on a whole source
+// row, every row of a band samples the very rows, at the very fractions, that
+// the whole stretch samples for it. 0 when no split is exact: one stretch.
+int ExactBandRows(int sourceRows, int rows, int bands) {
+  const int64_t whole = int64_t(sourceRows) << 16;
+  if (bands < 2 || rows > sourceRows || whole % rows != 0) return 0;
+  const int unit = rows / std::gcd(sourceRows, rows);  // the fewest rows that start on a source row
+  const int band = ((rows + bands - 1) / bands + unit - 1) / unit * unit;
+  return band < rows ? band : 0;
+}
+
+}  // namespace
+
 void Texture::MakeCopyAtSize(int w, int h) {
-  if (!surface_ || file_.empty() || w <= 0 || h <= 0 || copy_ || copyGpu_) return;
-  const Uint32 format = surface_->format->format;
+  if (!surface_ || file_.empty() || w <= 0 || h <= 0 || copyPixels_ || copyGpu_) return;
   // Only a picture with no alpha in its file is sure to be opaque: the copy
   // is drawn unblended.
-  if (format != SDL_PIXELFORMAT_RGB24) return;
+  if (surface_->format->format != SDL_PIXELFORMAT_RGB24) return;
   // The stretch takes four bytes a pixel: the rows as the upload would send
-  // them, shared among a few threads, each a band of its own.
-  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (rgba && copy) {
+  // them. Neither buffer is cleared first (every pixel is written), so their
+  // pages are first touched by the bands, each on a thread of its own.
+  std::unique_ptr<uint32_t[]> rgba(new uint32_t[size_t(width_) * size_t(height_)]);
+  std::unique_ptr<uint32_t[]> copy(new uint32_t[size_t(w) * size_t(h)]);
+  SDL_Surface* from =
+      SDL_CreateRGBSurfaceWithFormatFrom(rgba.get(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  bool made = from && to;
+  if (made) {
     const int bands = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    const int rows = (height_ + bands - 1) / bands;
-    SDL_LockSurface(surface_);
-    const auto band = [&](int top) {
-      const int n = std::min(rows, height_ - top);
-      auto* out = static_cast<uint8_t*>(rgba->pixels);
-      for (int r = 0; r < n; ++r)
-        DecodedRows(surface_, top + r, 1, reinterpret_cast<uint32_t*>(out + size_t(top + r) * size_t(rgba->pitch)));
+    const int bandRows = ExactBandRows(height_, h, bands);
+    const auto convert = [&](int top, int n) {
+      for (int r = top; r < top + n; ++r) DecodedRows(surface_, r, 1, rgba.get() + size_t(r) * size_t(width_));
     };
-    std::vector<std::thread> helpers;
-    for (int top = rows; top < height_; top += rows) helpers.emplace_back(band, top);
-    band(0);
-    for (std::thread& t : helpers) t.join();
-    SDL_UnlockSurface(surface_);
-    // SDL's own linear stretch, the one the software renderer scales a copy with.
-    if (SDL_SoftStretchLinear(rgba, nullptr, copy, nullptr) == 0) {
-      copy_ = copy;
-      copy = nullptr;
-      copyW_ = w;
-      copyH_ = h;
+    SDL_LockSurface(surface_);
+    std::vector<std::thread> threads;
+    std::vector<int> results;
+    if (bandRows > 0) {
+      // Each band converts the source rows it reads and stretches its own rows:
+      // SDL's own linear stretch, the one the software renderer scales a copy with.
+      const int bandCount = (h + bandRows - 1) / bandRows;
+      results.assign(size_t(bandCount), -1);
+      const auto band = [&](int k) {
+        const int top = k * bandRows, n = std::min(bandRows, h - top);
+        const int sourceTop = int(int64_t(top) * height_ / h), sourceRows = int(int64_t(n) * height_ / h);
+        convert(sourceTop, sourceRows);
+        SDL_Rect src{0, sourceTop, width_, sourceRows}, dst{0, top, w, n};
+        results[size_t(k)] = SDL_SoftStretchLinear(from, &src, to, &dst);
+      };
+      for (int k = 1; k < bandCount; ++k) threads.emplace_back(band, k);
+      band(0);
+      for (std::thread& t : threads) t.join();
+    } else {
+      const int rows = (height_ + bands - 1) / bands;
+      for (int top = rows; top < height_; top += rows)
+        threads.emplace_back(convert, top, std::min(rows, height_ - top));
+      convert(0, std::min(rows, height_));
+      for (std::thread& t : threads) t.join();
+      results.push_back(SDL_SoftStretchLinear(from, nullptr, to, nullptr));
     }
+    SDL_UnlockSurface(surface_);
+    made = std::all_of(results.begin(), results.end(), [](int r) { return r == 0; });
   }
-  if (rgba) SDL_FreeSurface(rgba);
-  if (copy) SDL_FreeSurface(copy);
+  if (from) SDL_FreeSurface(from);
+  if (to) SDL_FreeSurface(to);
+  if (!made) return;
+  copyPixels_ = std::move(copy);
+  copyW_ = w;
+  copyH_ = h;
 }
 
 SDL_Texture* Texture::GetSdlTextureAtSize(SDL_Renderer* renderer, int w, int h) {
   Arrive();
   if (!renderer || !hasCopyAtSize(w, h)) return nullptr;
   if (copyGpu_ && copyOwner_ == renderer) return copyGpu_;
-  if (!copy_) return nullptr;  // uploaded for another renderer, and let go of since
+  if (!copyPixels_) return nullptr;  // uploaded for another renderer, and let go of since
   if (copyGpu_) SDL_DestroyTexture(copyGpu_);
   copyGpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   copyOwner_ = renderer;
   if (!copyGpu_) return nullptr;
-  SDL_UpdateTexture(copyGpu_, nullptr, copy_->pixels, copy_->pitch);
+  SDL_UpdateTexture(copyGpu_, nullptr, copyPixels_.get(), w * 4);
   SDL_SetTextureBlendMode(copyGpu_, SDL_BLENDMODE_NONE);
-  SDL_FreeSurface(copy_);
-  copy_ = nullptr;
+  copyPixels_.reset();
   // The renderer's copy is the picture from now on, until it is drawn another way.
   if (surface_ && !file_.empty()) {
     SDL_FreeSurface(surface_);
@@ -470,9 +506,8 @@ SDL_Texture* Texture::GetSdlTexture(SDL_Renderer* renderer) {
   if (!renderer || width_ == 0 || height_ == 0) return nullptr;
   Arrive();
   // Drawn at its own size after all: the copy at a screen's size goes.
-  if (copy_) SDL_FreeSurface(copy_);
+  copyPixels_.reset();
   if (copyGpu_) SDL_DestroyTexture(copyGpu_);
-  copy_ = nullptr;
   copyGpu_ = nullptr;
   copyW_ = copyH_ = 0;
   if (gpuOwner_ != renderer) ReleaseGpu();

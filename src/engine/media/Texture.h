@@ -90,7 +90,7 @@ class Texture : public Asset {
   SDL_Texture* GetSdlTextureAtSize(SDL_Renderer* renderer, int w, int h);
   bool hasCopyAtSize(int w, int h) const {
     Arrive();
-    return copyW_ == w && copyH_ == h && (copy_ || copyGpu_);
+    return copyW_ == w && copyH_ == h && (copyPixels_ || copyGpu_);
   }
   // Makes that copy from the picture as decoded, when it is opaque and from a
   // file, its rows shared among a few threads; call it on the thread that
@@ -144,7 +144,7 @@ class Texture : public Asset {
   bool opaque_ = false;
   SDL_Texture* gpu_ = nullptr;
   SDL_Renderer* gpuOwner_ = nullptr;
-  mutable SDL_Surface* copy_ = nullptr;  // the copy at a screen's size, RGBA32, until it is uploaded
+  mutable std::unique_ptr<uint32_t[]> copyPixels_;  // the copy at a screen's size, RGBA32, until it is uploaded
   SDL_Texture* copyGpu_ = nullptr;
   SDL_Renderer* copyOwner_ = nullptr;
   mutable int copyW_ = 0, copyH_ = 0;
