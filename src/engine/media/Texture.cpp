@@ -435,47 +435,49 @@ void Texture::MakeCopyAtSize(int w, int h) {
   // pages are first touched by the bands, each on a thread of its own.
   std::unique_ptr<uint32_t[]> rgba(new uint32_t[size_t(width_) * size_t(height_)]);
   std::unique_ptr<uint32_t[]> copy(new uint32_t[size_t(w) * size_t(h)]);
-  SDL_Surface* from =
-      SDL_CreateRGBSurfaceWithFormatFrom(rgba.get(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.get(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  bool made = from && to;
-  if (made) {
-    const int bands = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    const int bandRows = ExactBandRows(height_, h, bands);
-    const auto convert = [&](int top, int n) {
-      for (int r = top; r < top + n; ++r) DecodedRows(surface_, r, 1, rgba.get() + size_t(r) * size_t(width_));
+  const int bands = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  const int bandRows = ExactBandRows(height_, h, bands);
+  const auto convert = [&](int top, int n) {
+    for (int r = top; r < top + n; ++r) DecodedRows(surface_, r, 1, rgba.get() + size_t(r) * size_t(width_));
+  };
+  // SDL's own linear stretch, the one the software renderer scales a copy
+  // with, from source rows to copy rows; each call on surfaces of its own, so
+  // that bands share nothing but the pixels each reads.
+  const auto stretch = [&](int sourceTop, int sourceRows, int top, int n) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(rgba.get() + size_t(sourceTop) * size_t(width_), width_,
+                                                           sourceRows, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.get() + size_t(top) * size_t(w), w, n, 32, w * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+    const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    return done;
+  };
+  SDL_LockSurface(surface_);
+  std::vector<std::thread> threads;
+  std::vector<char> done;
+  if (bandRows > 0) {
+    // Each band converts the source rows it reads and stretches its own rows.
+    const int bandCount = (h + bandRows - 1) / bandRows;
+    done.assign(size_t(bandCount), 0);
+    const auto band = [&](int k) {
+      const int top = k * bandRows, n = std::min(bandRows, h - top);
+      const int sourceTop = int(int64_t(top) * height_ / h), sourceRows = int(int64_t(n) * height_ / h);
+      convert(sourceTop, sourceRows);
+      done[size_t(k)] = stretch(sourceTop, sourceRows, top, n);
     };
-    SDL_LockSurface(surface_);
-    std::vector<std::thread> threads;
-    std::vector<int> results;
-    if (bandRows > 0) {
-      // Each band converts the source rows it reads and stretches its own rows:
-      // SDL's own linear stretch, the one the software renderer scales a copy with.
-      const int bandCount = (h + bandRows - 1) / bandRows;
-      results.assign(size_t(bandCount), -1);
-      const auto band = [&](int k) {
-        const int top = k * bandRows, n = std::min(bandRows, h - top);
-        const int sourceTop = int(int64_t(top) * height_ / h), sourceRows = int(int64_t(n) * height_ / h);
-        convert(sourceTop, sourceRows);
-        SDL_Rect src{0, sourceTop, width_, sourceRows}, dst{0, top, w, n};
-        results[size_t(k)] = SDL_SoftStretchLinear(from, &src, to, &dst);
-      };
-      for (int k = 1; k < bandCount; ++k) threads.emplace_back(band, k);
-      band(0);
-      for (std::thread& t : threads) t.join();
-    } else {
-      const int rows = (height_ + bands - 1) / bands;
-      for (int top = rows; top < height_; top += rows)
-        threads.emplace_back(convert, top, std::min(rows, height_ - top));
-      convert(0, std::min(rows, height_));
-      for (std::thread& t : threads) t.join();
-      results.push_back(SDL_SoftStretchLinear(from, nullptr, to, nullptr));
-    }
-    SDL_UnlockSurface(surface_);
-    made = std::all_of(results.begin(), results.end(), [](int r) { return r == 0; });
+    for (int k = 1; k < bandCount; ++k) threads.emplace_back(band, k);
+    band(0);
+    for (std::thread& t : threads) t.join();
+  } else {
+    const int rows = (height_ + bands - 1) / bands;
+    for (int top = rows; top < height_; top += rows) threads.emplace_back(convert, top, std::min(rows, height_ - top));
+    convert(0, std::min(rows, height_));
+    for (std::thread& t : threads) t.join();
+    done.push_back(stretch(0, height_, 0, h));
   }
-  if (from) SDL_FreeSurface(from);
-  if (to) SDL_FreeSurface(to);
+  SDL_UnlockSurface(surface_);
+  const bool made = std::all_of(done.begin(), done.end(), [](char d) { return d != 0; });
   if (!made) return;
   copyPixels_ = std::move(copy);
   copyW_ = w;
