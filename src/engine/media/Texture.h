@@ -8,7 +8,9 @@
 // writing its pixels (the tile puzzle cuts its tiles from one) gives the CPU
 // a copy again, decoded anew from the file once the first went to the
 // renderer. Pictures made in code, and any picture written into, keep their
-// pixels on the CPU as well.
+// pixels on the CPU as well. A picture decoded ahead for a screen may also
+// hold a copy at that screen's size until it is first drawn; whichever way it
+// is drawn first, the other goes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
