@@ -49,7 +49,7 @@ bool CopyAtSize(SDL_Renderer* renderer, Texture& texture, const glm::vec2 (&c)[4
   SDL_Texture* copy = texture.GetSdlTextureAtSize(renderer, int(a.w), int(a.h));
   if (!copy) return false;
   const SDL_Rect dst{int(a.x), int(a.y), int(a.w), int(a.h)};
-  SDL_RenderCopy(renderer, copy, nullptr, &dst);
+  ScreenCopy(renderer, copy, nullptr, &dst);
   return true;
 }
 }  // namespace
