@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeptLook.h"
+#include "engine/ui/LookCache.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDraw.h"
@@ -39,9 +40,12 @@ struct UiDrawTest : ::testing::Test {
   std::unique_ptr<World> world = std::make_unique<World>(test::TestOptions());
   // A plain orange picture large enough that a full-screen triangle of it would overflow SDL's sums.
   std::shared_ptr<Texture> picture = std::make_shared<Texture>(2048, 16);
+  // The kept looks of the renderer, as the World's images share them.
+  std::unique_ptr<LookCache> lookCache;
 
   void SetUp() override {
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    lookCache = std::make_unique<LookCache>(renderer, LookCache::BudgetFor(kW, kH));
     for (int y = 0; y < picture->height(); ++y)
       for (int x = 0; x < picture->width(); ++x) picture->SetPixel(x, y, 0xFF2080F0u);  // ABGR: orange
     picture->Apply();
@@ -52,6 +56,7 @@ struct UiDrawTest : ::testing::Test {
   void TearDown() override {
     world.reset();
     picture.reset();
+    lookCache.reset();
     SDL_DestroyRenderer(renderer);
   }
   void Clear() {
@@ -78,7 +83,7 @@ struct UiDrawTest : ::testing::Test {
                              uint64_t content = 0, int frames = 1) {
     for (int frame = 0; frame < frames; ++frame) {
       PaintBackground();
-      if (look) look->DrawQuad(renderer, tex, content, at, 0, 0, 1, 1, tint);
+      if (look) look->DrawQuad(*lookCache, tex, content, at, 0, 0, 1, 1, tint);
       else DrawQuad(renderer, tex, at, 0, 0, 1, 1, tint);
     }
     return Snapshot();
@@ -218,7 +223,8 @@ TEST_F(UiDrawTest, UprightPicturesMeetingAtAnEdgeLeaveNoPixelBetweenThem) {
             const float x0 = c.x + c.side * float(i), y0 = c.y + c.side * float(j) * 0.25f;
             const float x1 = c.x + c.side * float(i + 1), y1 = c.y + c.side * float(j + 1) * 0.25f;
             const glm::vec2 at[4] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
-            if (way) looks[i][j].DrawQuad(renderer, tex, picture->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 255});
+            if (way)
+              looks[i][j].DrawQuad(*lookCache, tex, picture->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 255});
             else DrawQuad(renderer, tex, at, 0, 0, 1, 1, {255, 255, 255, 255});
           }
       }
@@ -259,7 +265,7 @@ TEST_F(UiDrawTest, QuarterTurnsShowEachQuarterWhereTheTurnTakesIt) {
       SCOPED_TRACE(std::to_string(turns) + (way ? " quarter turns, through the cache" : " quarter turns, straight"));
       for (int frame = 0; frame < (way ? 3 : 1); ++frame) {
         Clear();
-        if (way) cache.DrawQuad(renderer, tex, quarters->contentStamp(), corners, 0, 0, 1, 1, {255, 255, 255, 255});
+        if (way) cache.DrawQuad(*lookCache, tex, quarters->contentStamp(), corners, 0, 0, 1, 1, {255, 255, 255, 255});
         else DrawQuad(renderer, tex, corners, 0, 0, 1, 1, {255, 255, 255, 255});
       }
       for (const auto& [sx, sy] : {std::pair{-10, -10}, {10, -10}, {-10, 10}, {10, 10}}) {
@@ -295,7 +301,7 @@ TEST_F(UiDrawTest, PicturesTurnedByHalfAQuarterShowThemselvesAndNothingElse) {
       SCOPED_TRACE(std::to_string(eighths) + (way ? " eighths of a turn, through the cache" : " eighths of a turn"));
       for (int frame = 0; frame < (way ? 3 : 1); ++frame) {
         Clear();
-        if (way) cache.DrawQuad(renderer, tex, quarters->contentStamp(), corners, 0, 0, 1, 1, {255, 255, 255, 255});
+        if (way) cache.DrawQuad(*lookCache, tex, quarters->contentStamp(), corners, 0, 0, 1, 1, {255, 255, 255, 255});
         else DrawQuad(renderer, tex, corners, 0, 0, 1, 1, {255, 255, 255, 255});
       }
       const uint32_t kQuarter[2][2] = {{0xFF0000u, 0x00FF00u}, {0x0000FFu, 0xFFFFFFu}};
@@ -350,7 +356,7 @@ TEST_F(UiDrawTest, KeptTurnedLookLooksAsDrawnStraight) {
     // Sliding by whole pixels and a fraction: the kept look is copied.
     corners({81.55f, 40.1f}, at);
     PaintBackground();
-    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    cache.DrawQuad(*lookCache, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     EXPECT_EQ(cache.builds(), 1);
     EXPECT_EQ(cache.copies(), 3);
     const auto grown = [&](glm::vec2(&out)[4], float by) {
@@ -387,9 +393,9 @@ TEST_F(UiDrawTest, KeptTurnedLookLooksAsDrawnStraight) {
     EXPECT_EQ(cache.copies(), 6);
     EXPECT_LE(WorstDifference(grownStraight, heldCopied), 2) << "largest difference in a channel, held grown";
     // Another tint, or new pixels: drawn straight.
-    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 60});
+    cache.DrawQuad(*lookCache, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 60});
     patterned->Apply();
-    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    cache.DrawQuad(*lookCache, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     EXPECT_EQ(cache.copies(), 6);
   }
 }
@@ -443,7 +449,7 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
 
     // Moved by whole pixels: still the kept picture, unless what shows of it changed.
     box(c.x + 3, c.y + 1, c.w, c.h, at);
-    cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+    cache.DrawQuad(*lookCache, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     const int copies = c.copies + (c.cut ? 0 : 1);
     EXPECT_EQ(cache.copies(), copies);
     // New pixels: drawn straight, showing them.
@@ -455,11 +461,100 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
     // Growing every frame: drawn straight each time.
     for (int frame = 0; frame < 5; ++frame) {
       box(c.x, c.y, c.w + float(frame + 1) * 8, c.h + float(frame + 1) * 6, at);
-      cache.DrawQuad(renderer, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
+      cache.DrawQuad(*lookCache, tex, patterned->contentStamp(), at, 0, 0, 1, 1, c.tint);
     }
     EXPECT_EQ(cache.copies(), copies);
     EXPECT_EQ(cache.builds(), 1);
   }
+}
+
+// The kept looks of one renderer share one budget: when a new look wants
+// room, the one drawn least recently goes (not the one kept first), never one
+// drawn since the new look was last drawn; a smaller budget lets go at once.
+TEST_F(UiDrawTest, KeptLooksShareABudgetAndTheLeastRecentlyDrawnGoFirst) {
+  auto patterned = std::make_shared<Texture>(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) patterned->SetPixel(x, y, 0xFF000000u | uint32_t(y * 5) << 8 | uint32_t(x * 4));
+  patterned->Apply();
+  SDL_Texture* tex = patterned->GetSdlTexture(renderer);
+  PrepareTexture(tex, true);
+  constexpr size_t kLook = 40 * 30 * 4;  // each drawn shrunk to 40 x 30, kept at that size
+  lookCache->SetBudget(3 * kLook);
+  enum { A, B, C, D };
+  KeptLook looks[4];
+  const auto frame = [&](std::initializer_list<int> drawn) {
+    Clear();
+    for (int i : drawn) {
+      const float x = 2 + 38.0f * float(i);
+      const glm::vec2 at[4] = {{x, 40}, {x, 10}, {x + 40, 10}, {x + 40, 40}};
+      looks[i].DrawQuad(*lookCache, tex, patterned->contentStamp(), at, 0, 0, 1, 1, {255, 255, 255, 255});
+    }
+  };
+  const auto kept = [&] {
+    std::string k;
+    for (int i : {A, B, C, D}) k += looks[i].kept() ? char('A' + i) : '-';
+    return k;
+  };
+  frame({A, B, C});
+  frame({A, B, C});
+  EXPECT_EQ(kept(), "ABC-");
+  EXPECT_EQ(lookCache->bytes(), 3 * kLook);
+  // B is left out: drawn least recently, it goes for D, though A was kept first.
+  frame({D, A, C});
+  frame({D, A, C});
+  EXPECT_EQ(kept(), "A-CD");
+  EXPECT_EQ(lookCache->bytes(), 3 * kLook);
+  // All four on screen: B finds no room among looks drawn since its last
+  // draw and is drawn straight, frame after frame; the others stay kept.
+  const int builds = looks[A].builds() + looks[C].builds() + looks[D].builds();
+  for (int f = 0; f < 4; ++f) frame({A, B, C, D});
+  EXPECT_EQ(kept(), "A-CD");
+  EXPECT_EQ(looks[A].builds() + looks[C].builds() + looks[D].builds(), builds) << "nothing traded for B";
+  EXPECT_EQ(looks[B].copies(), 1) << "copied only in the frame it was first kept";
+  // A budget of one look keeps the one drawn last.
+  lookCache->SetBudget(kLook);
+  EXPECT_EQ(kept(), "---D");
+  EXPECT_EQ(lookCache->count(), 1u);
+  // A look that ends lets go of its picture.
+  looks[D].Clear();
+  EXPECT_EQ(lookCache->bytes(), 0u);
+}
+
+// A look let go of by the cache is drawn straight, exactly as it would be
+// without the cache, and once kept again copies the same pixels as before.
+TEST_F(UiDrawTest, ALookLetGoOfDrawsTheSamePixels) {
+  auto patterned = std::make_shared<Texture>(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      patterned->SetPixel(x, y, (x < 32 ? 0xFF000000u : 0x80000000u) | uint32_t(y * 5) << 8 | uint32_t(x * 4));
+  patterned->Apply();
+  SDL_Texture* tex = patterned->GetSdlTexture(renderer);
+  const SDL_Color tint{200, 120, 255, 200};
+  const auto turned = [](glm::vec2 mid, float degrees, glm::vec2(&out)[4]) {
+    const float a = degrees * float(M_PI) / 180, cs = std::cos(a), sn = std::sin(a);
+    const auto corner = [&](float x, float y) { return mid + glm::vec2(x * cs - y * sn, x * sn + y * cs); };
+    out[0] = corner(-32, 24), out[1] = corner(-32, -24), out[2] = corner(32, -24), out[3] = corner(32, 24);
+  };
+  glm::vec2 at[4], other[4];
+  turned({70.3f, 44.6f}, 33, at);
+  turned({90, 40}, 71, other);
+  const std::vector<uint8_t> straight = Drawn(tex, at, tint);
+  KeptLook look, rival;
+  const std::vector<uint8_t> kept = Drawn(tex, at, tint, &look, patterned->contentStamp(), 3);
+  ASSERT_TRUE(look.kept());
+  // Room for one look only: the rival, drawn two frames running, takes it.
+  lookCache->SetBudget(lookCache->bytes());
+  for (int f = 0; f < 2; ++f) {
+    Clear();
+    rival.DrawQuad(*lookCache, tex, patterned->contentStamp(), other, 0, 0, 1, 1, tint);
+  }
+  ASSERT_TRUE(rival.kept());
+  EXPECT_FALSE(look.kept());
+  EXPECT_EQ(Drawn(tex, at, tint, &look, patterned->contentStamp()), straight) << "let go of: drawn straight";
+  EXPECT_EQ(Drawn(tex, at, tint, &look, patterned->contentStamp()), kept) << "kept again: the same copy";
+  EXPECT_TRUE(look.kept());
+  EXPECT_FALSE(rival.kept());
+  EXPECT_EQ(look.builds(), 2);
 }
 
 // An image without a sprite is a plain rectangle of its colour (a progress

@@ -7,6 +7,7 @@
 #include "engine/core/Render.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/media/TextureFields.h"
+#include "engine/ui/LookCache.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
 
@@ -102,7 +103,9 @@ void Image::Render(RenderContext& context) {
     const glm::vec2 corners[4] = {LocalToScreen(context, {r.x, r.y}), LocalToScreen(context, {r.x, r.y + r.height}),
                                   LocalToScreen(context, {r.x + r.width, r.y + r.height}),
                                   LocalToScreen(context, {r.x + r.width, r.y})};
-    if (tex) look_.DrawQuad(context.renderer, tex, s->texture()->contentStamp(), corners, u0, vTop, u1, vBottom, col);
+    if (tex)
+      look_.DrawQuad(context.world.Get<LookCaches>().For(context), tex, s->texture()->contentStamp(), corners, u0, vTop,
+                     u1, vBottom, col);
     else FillQuad(context.renderer, corners, col);
     return;
   }
@@ -142,7 +145,7 @@ void Image::Render(RenderContext& context) {
       idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }
   }
-  if (tex) look_.DrawMesh(context.renderer, tex, s->texture()->contentStamp(), v, idx);
+  if (tex) look_.DrawMesh(context.world.Get<LookCaches>().For(context), tex, s->texture()->contentStamp(), v, idx);
   else FillMesh(context.renderer, v, idx);
 }
 

@@ -4,28 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui/LookCache.h"
 #include "engine/ui/UiDraw.h"
 
 namespace picturn {
-
-namespace {
-
-// A texture to keep a look in, in `format` or, when that has no alpha (a
-// window's own format usually has none), its counterpart with alpha: the
-// corners round a turned picture must stay see-through.
-Uint32 KeptFormat(Uint32 format) {
-  switch (format) {
-    case SDL_PIXELFORMAT_RGB888: return SDL_PIXELFORMAT_ARGB8888;
-    case SDL_PIXELFORMAT_BGR888: return SDL_PIXELFORMAT_ABGR8888;
-    case SDL_PIXELFORMAT_RGBX8888: return SDL_PIXELFORMAT_RGBA8888;
-    case SDL_PIXELFORMAT_BGRX8888: return SDL_PIXELFORMAT_BGRA8888;
-    default:
-      return SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4 ? format
-                                                                               : Uint32(SDL_PIXELFORMAT_RGBA32);
-  }
-}
-
-}  // namespace
 
 // Two looks are the same when they differ by no more than the rasteriser
 // can tell, however far apart on screen they are.
@@ -57,55 +39,78 @@ bool KeptLook::Key::MatchesScaled(const Key& o, float& scale) const {
   return Matches(o, scale);
 }
 
-void KeptLook::TextureDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-
 KeptLook::KeptLook() : quad_(kQuadVertices), quadIndices_(std::begin(kQuadIndices), std::end(kQuadIndices)) {}
-KeptLook::~KeptLook() = default;
+KeptLook::~KeptLook() {
+  if (cache_) cache_->Release(*this);
+}
 
 void KeptLook::Clear() {
-  picture_.reset();
-  keptValid_ = false;
+  if (cache_) cache_->Release(*this);
+  Forget();
   last_.texture = nullptr;
-  uprightValid_ = false;
   uprightLast_.texture = nullptr;
-  pictureW_ = pictureH_ = 0;
 }
 
-bool KeptLook::Adopt(SDL_Renderer* renderer) {
-  if (owner_ != renderer) {
-    Clear();
-    owner_ = renderer;
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-                (info.flags & SDL_RENDERER_TARGETTEXTURE);
-    // Kept in the output's own format (with alpha), so that copying it is the
-    // blitter's fast path. A software renderer without a window draws into
-    // the headless output, which is RGBA32.
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    const Uint32 output = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_RGBA32);
-    format_ = KeptFormat(output == SDL_PIXELFORMAT_UNKNOWN ? Uint32(SDL_PIXELFORMAT_RGBA32) : output);
-  }
-  return software_ && !SDL_GetRenderTarget(renderer);
-}
-
-bool KeptLook::MakePicture(SDL_Renderer* renderer, int w, int h) {
-  if (picture_ && pictureW_ == w && pictureH_ == h) return true;
-  picture_.reset(SDL_CreateTexture(renderer, format_, SDL_TEXTUREACCESS_TARGET, w, h));
+void KeptLook::Forget() {
+  cache_ = nullptr;
+  picture_ = nullptr;
   pictureW_ = pictureH_ = 0;
   keptValid_ = uprightValid_ = false;
-  if (!picture_) return false;
+}
+
+bool KeptLook::Adopt(LookCache& looks) {
+  if (drawnWith_ != &looks) {
+    Clear();
+    drawnWith_ = &looks;
+    lastDrawn_ = 0;
+  }
+  drawnBefore_ = lastDrawn_;
+  lastDrawn_ = looks.Tick();
+  return looks.keeps() && !SDL_GetRenderTarget(looks.renderer());
+}
+
+bool KeptLook::MakePicture(LookCache& looks, int w, int h) {
+  if (picture_ && pictureW_ == w && pictureH_ == h) return true;
+  SDL_Texture* made = looks.Make(*this, w, h, drawnBefore_);  // lets go of the one it had
+  if (!made) return false;
+  cache_ = &looks;
+  picture_ = made;
   pictureW_ = w, pictureH_ = h;
   return true;
 }
 
-void KeptLook::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&c)[4],
-                        float u0, float vTop, float u1, float vBottom, SDL_Color color) {
+template <class DrawInto>
+bool KeptLook::Rebuild(LookCache& looks, int w, int h, const DrawInto& draw) {
+  if (!MakePicture(looks, w, h)) return false;
+  SDL_Renderer* renderer = looks.renderer();
+  if (SDL_SetRenderTarget(renderer, picture_) != 0) {
+    Clear();
+    return false;
+  }
+  draw(renderer);
+  SDL_SetRenderTarget(renderer, nullptr);
+  MarkTextureChanged(picture_);  // the screen's recorder tells this look from the one before
+  ++builds_;
+  return true;
+}
+
+void KeptLook::CopyPicture(const SDL_Rect* dst, const SDL_FRect* scaledDst) {
+  SDL_Renderer* renderer = cache_->renderer();
+  if (scaledDst) ScreenCopy(renderer, picture_, nullptr, scaledDst);
+  else ScreenCopy(renderer, picture_, nullptr, dst);
+  cache_->Drawn(*this, lastDrawn_);
+  ++copies_;
+}
+
+void KeptLook::DrawQuad(LookCache& looks, SDL_Texture* texture, uint64_t content, const glm::vec2 (&c)[4], float u0,
+                        float vTop, float u1, float vBottom, SDL_Color color) {
+  SDL_Renderer* renderer = looks.renderer();
   UprightCopy copy;
   if (FindUprightCopy(renderer, texture, c, u0, vTop, u1, vBottom, kCopyReach, copy)) {
     if (!copy.shows) return;
     // Upright: kept when drawn grown or shrunk (the software renderer scales
     // a copy pixel by pixel, a plain copy goes row by row), else copied.
-    if (!DrawUpright(renderer, texture, content, copy, c, u0, vTop, u1, vBottom, color)) {
+    if (!DrawUpright(looks, texture, content, copy, c, u0, vTop, u1, vBottom, color)) {
       if (picture_ && !uprightValid_) Clear();  // upright again: the turned look is no use
       CopyFound(renderer, texture, copy, color);
     }
@@ -116,18 +121,19 @@ void KeptLook::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t c
   SDL_Vertex v[kQuadVertices];
   QuadAroundCentre(c, u0, vTop, u1, vBottom, color, v);
   quad_.assign(v, v + kQuadVertices);
-  if (!Draw(renderer, texture, content, quad_, quadIndices_))
+  if (!Draw(looks, texture, content, quad_, quadIndices_))
     picturn::DrawQuad(renderer, texture, c, u0, vTop, u1, vBottom, color);
 }
 
-void KeptLook::DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+void KeptLook::DrawMesh(LookCache& looks, SDL_Texture* texture, uint64_t content,
                         const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
-  if (!Draw(renderer, texture, content, vertices, indices)) picturn::DrawMesh(renderer, texture, vertices, indices);
+  if (!Draw(looks, texture, content, vertices, indices))
+    picturn::DrawMesh(looks.renderer(), texture, vertices, indices);
 }
 
-bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
-                    const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
-  if (!MakeKey(renderer, texture, content, vertices, indices)) return false;
+bool KeptLook::Draw(LookCache& looks, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
+                    const std::vector<int>& indices) {
+  if (!MakeKey(looks, texture, content, vertices, indices)) return false;
   float scale = 1;
   bool kept = keptValid_ && next_.MatchesScaled(kept_, scale);
   // Grown or shrunk by less than half a pixel (the last swings of an elastic
@@ -142,7 +148,7 @@ bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t conte
   // slides, grows or shrinks is the kept look copied there at that size.
   if (!kept) {
     scale = 1;
-    if (!(next_.Matches(last_) && Build(renderer))) {
+    if (!(next_.Matches(last_) && Build(looks))) {
       std::swap(last_, next_);
       return false;
     }
@@ -150,22 +156,22 @@ bool KeptLook::Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t conte
   if (scale == 1) {
     const SDL_Rect dst{int(std::lround(next_.left - keptFractionX_)), int(std::lround(next_.top - keptFractionY_)),
                        pictureW_, pictureH_};
-    ScreenCopy(renderer, picture_.get(), nullptr, &dst);
+    CopyPicture(&dst, nullptr);
   } else {
     const SDL_FRect dst{next_.left - keptFractionX_ * scale, next_.top - keptFractionY_ * scale, pictureW_ * scale,
                         pictureH_ * scale};
-    ScreenCopy(renderer, picture_.get(), nullptr, &dst);
+    CopyPicture(nullptr, &dst);
     ++scaledCopies_;
   }
-  ++copies_;
   std::swap(last_, next_);
   return true;
 }
 
-bool KeptLook::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content,
+bool KeptLook::MakeKey(LookCache& looks, SDL_Texture* texture, uint64_t content,
                        const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  SDL_Renderer* renderer = looks.renderer();
   if (!renderer || !texture || vertices.empty()) return false;
-  if (!Adopt(renderer)) return false;
+  if (!Adopt(looks)) return false;
   const SDL_Color color = vertices.front().color;
   float x0 = vertices.front().position.x, y0 = vertices.front().position.y, x1 = x0, y1 = y0;
   for (const SDL_Vertex& v : vertices) {
@@ -195,40 +201,35 @@ bool KeptLook::MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t co
   return true;
 }
 
-bool KeptLook::Build(SDL_Renderer* renderer) {
+bool KeptLook::Build(LookCache& looks) {
   const float originX = std::floor(next_.left), originY = std::floor(next_.top);
   const int w = int(std::ceil(next_.right) - originX), h = int(std::ceil(next_.bottom) - originY);
   if (w <= 0 || h <= 0) return false;
-  if (!MakePicture(renderer, w, h)) return false;
-  uprightValid_ = false;
-  SDL_SetTextureBlendMode(picture_.get(), SDL_BLENDMODE_BLEND);
-  if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {
-    Clear();
-    return false;
-  }
-  Uint8 r = 0, g = 0, b = 0, a = 0;
-  SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderClear(renderer);
-  SDL_SetRenderDrawColor(renderer, r, g, b, a);
-  // The picture goes in tinted, alpha and all, without blending; the blend
-  // onto the screen comes when the kept picture is copied, which is then a
-  // plain blended copy (a tinted copy goes pixel by pixel in the software
-  // renderer).
-  keptFractionX_ = next_.left - originX, keptFractionY_ = next_.top - originY;
-  scratch_ = next_.vertices;
-  for (SDL_Vertex& v : scratch_) v.position.x += keptFractionX_, v.position.y += keptFractionY_;
-  SDL_Texture* texture = next_.texture;
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(texture, &blend);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  picturn::DrawMesh(renderer, texture, scratch_, next_.indices);
-  SDL_SetTextureBlendMode(texture, blend);
-  SDL_SetRenderTarget(renderer, nullptr);
-  MarkTextureChanged(picture_.get());
+  const bool built = Rebuild(looks, w, h, [&](SDL_Renderer* renderer) {
+    uprightValid_ = false;
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_BLEND);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    // The picture goes in tinted, alpha and all, without blending; the blend
+    // onto the screen comes when the kept picture is copied, which is then a
+    // plain blended copy (a tinted copy goes pixel by pixel in the software
+    // renderer).
+    keptFractionX_ = next_.left - originX, keptFractionY_ = next_.top - originY;
+    scratch_ = next_.vertices;
+    for (SDL_Vertex& v : scratch_) v.position.x += keptFractionX_, v.position.y += keptFractionY_;
+    SDL_Texture* texture = next_.texture;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    picturn::DrawMesh(renderer, texture, scratch_, next_.indices);
+    SDL_SetTextureBlendMode(texture, blend);
+  });
+  if (!built) return false;
   kept_ = next_;
   keptValid_ = true;
-  ++builds_;
   return true;
 }
 
@@ -238,9 +239,10 @@ bool KeptLook::UprightKey::operator==(const UprightKey& o) const {
          src.h == o.src.h && w == o.w && h == o.h;
 }
 
-bool KeptLook::DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
+bool KeptLook::DrawUpright(LookCache& looks, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
                            const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color) {
-  if (!Adopt(renderer)) return false;
+  if (!Adopt(looks)) return false;
+  SDL_Renderer* renderer = looks.renderer();
   // Kept as much of it as shows, so that a picture larger than the screen
   // (a background covering it) costs no more than the screen.
   UprightCopy copy = found;
@@ -253,42 +255,36 @@ bool KeptLook::DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_
   // A new size is drawn straight the first time and kept once it is drawn
   // the same way again: a picture that grows every frame is never kept.
   if (!(uprightValid_ && next == upright_)) {
-    if (!(next == uprightLast_ && BuildUpright(renderer, next))) {
+    if (!(next == uprightLast_ && BuildUpright(looks, next))) {
       uprightLast_ = next;
       return false;
     }
   }
   uprightLast_ = next;
   const SDL_Rect dst{int(copy.dst.x), int(copy.dst.y), next.w, next.h};
-  ScreenCopy(renderer, picture_.get(), nullptr, &dst);
-  ++copies_;
+  CopyPicture(&dst, nullptr);
   return true;
 }
 
-bool KeptLook::BuildUpright(SDL_Renderer* renderer, const UprightKey& key) {
-  if (!MakePicture(renderer, key.w, key.h)) return false;
-  keptValid_ = false;
-  if (SDL_SetRenderTarget(renderer, picture_.get()) != 0) {
-    Clear();
-    return false;
-  }
-  // Scaled in as SDL would scale it onto the screen, tint and alpha laid in,
-  // without blending: every pixel of the kept picture is written.
+bool KeptLook::BuildUpright(LookCache& looks, const UprightKey& key) {
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(key.texture, &blend);
-  SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(key.texture, key.color.r, key.color.g, key.color.b);
-  SDL_SetTextureAlphaMod(key.texture, key.color.a);
-  SDL_RenderCopy(renderer, key.texture, &key.src, nullptr);
-  SDL_SetTextureBlendMode(key.texture, blend);
-  SDL_SetRenderTarget(renderer, nullptr);
-  MarkTextureChanged(picture_.get());
+  const bool built = Rebuild(looks, key.w, key.h, [&](SDL_Renderer* renderer) {
+    keptValid_ = false;
+    // Scaled in as SDL would scale it onto the screen, tint and alpha laid in,
+    // without blending: every pixel of the kept picture is written.
+    SDL_GetTextureBlendMode(key.texture, &blend);
+    SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(key.texture, key.color.r, key.color.g, key.color.b);
+    SDL_SetTextureAlphaMod(key.texture, key.color.a);
+    SDL_RenderCopy(renderer, key.texture, &key.src, nullptr);
+    SDL_SetTextureBlendMode(key.texture, blend);
+  });
+  if (!built) return false;
   // An opaque picture shown whole stays a copy without blending.
   const bool opaque = blend == SDL_BLENDMODE_NONE && key.color.a == 255;
-  SDL_SetTextureBlendMode(picture_.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(picture_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   upright_ = key;
   uprightValid_ = true;
-  ++builds_;
   return true;
 }
 

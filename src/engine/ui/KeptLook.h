@@ -9,8 +9,10 @@
 // so one that moves every frame (a ring being dragged) costs nothing extra.
 // Other renderers draw a turned quad as cheaply as an upright one, and for
 // them this draws straight through.
+// The kept pictures of every element drawn with one renderer share one
+// budget (engine/ui/LookCache.h): a look let go of there is drawn straight
+// again, and kept again once it stands still.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -18,6 +20,7 @@
 
 namespace picturn {
 
+class LookCache;
 struct UprightCopy;
 
 class KeptLook {
@@ -27,14 +30,15 @@ class KeptLook {
   KeptLook(const KeptLook&) = delete;
   KeptLook& operator=(const KeptLook&) = delete;
 
-  // As the free functions of engine/ui/UiDraw.h; `content` changes whenever
+  // As the free functions of engine/ui/UiDraw.h, drawing with the renderer
+  // of `looks`, which keeps the picture; `content` changes whenever
   // the texture's pixels (or the texture) change. A look is the picture, its
   // tint and its shape on screen: one that only moves (a screen sliding in) is
   // still the same look, and one grown or shrunk a little (a press, a bounce)
   // is drawn as a copy of it at that size.
-  void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4], float u0,
+  void DrawQuad(LookCache& looks, SDL_Texture* texture, uint64_t content, const glm::vec2 (&corners)[4], float u0,
                 float vTop, float u1, float vBottom, SDL_Color color);
-  void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
+  void DrawMesh(LookCache& looks, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
                 const std::vector<int>& indices);
   // Lets go of the kept picture (its memory), as when the picture is drawn upright.
   void Clear();
@@ -44,8 +48,10 @@ class KeptLook {
   int copies() const { return copies_; }
   int builds() const { return builds_; }
   int scaledCopies() const { return scaledCopies_; }  // of the copies, those drawn grown or shrunk
+  bool kept() const { return picture_ != nullptr; }   // whether a picture of it is kept now
 
  private:
+  friend class LookCache;
   struct Key {
     uint64_t content = 0;
     SDL_Texture* texture = nullptr;
@@ -59,21 +65,28 @@ class KeptLook {
     // `scale` tells how much.
     bool MatchesScaled(const Key& o, float& scale) const;
   };
-  struct TextureDeleter {
-    void operator()(SDL_Texture* t) const;
-  };
   // Draws through the kept picture; false when the cache does not apply and
   // the caller draws straight.
-  bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
+  bool Draw(LookCache& looks, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
             const std::vector<int>& indices);
   // Fills `next_` from what is to be drawn; false when the cache does not apply.
-  bool MakeKey(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
+  bool MakeKey(LookCache& looks, SDL_Texture* texture, uint64_t content, const std::vector<SDL_Vertex>& vertices,
                const std::vector<int>& indices);
-  bool Build(SDL_Renderer* renderer);
-  // Takes up a renderer; true when looks are kept for what it draws now.
-  bool Adopt(SDL_Renderer* renderer);
-  // `picture_` at this size, made anew when it is not.
-  bool MakePicture(SDL_Renderer* renderer, int w, int h);
+  bool Build(LookCache& looks);
+  // Takes up the cache of the renderer drawn with, and counts this draw;
+  // true when looks are kept for what it draws now.
+  bool Adopt(LookCache& looks);
+  // `picture_` at this size, made anew when it is not; room for it is made
+  // of looks not drawn since this one was drawn last.
+  bool MakePicture(LookCache& looks, int w, int h);
+  // Draws the kept picture anew, w x h: `draw` fills it, alone on its target.
+  // Every rebuild of a kept picture comes through here.
+  template <class DrawInto>
+  bool Rebuild(LookCache& looks, int w, int h, const DrawInto& draw);
+  // The cache let go of the picture: what it showed is no longer kept.
+  void Forget();
+  // Copies the kept picture; counted as drawn now.
+  void CopyPicture(const SDL_Rect* dst, const SDL_FRect* scaledDst);
 
   // An upright picture drawn grown or shrunk: what of the texture, and at
   // which size on screen.
@@ -87,9 +100,9 @@ class KeptLook {
   };
   // Draws an upright picture through the kept one; false when the caller
   // copies it straight.
-  bool DrawUpright(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
+  bool DrawUpright(LookCache& looks, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
                    const glm::vec2 (&corners)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color);
-  bool BuildUpright(SDL_Renderer* renderer, const UprightKey& key);
+  bool BuildUpright(LookCache& looks, const UprightKey& key);
   UprightKey upright_;      // what `picture_` shows, when uprightValid_
   UprightKey uprightLast_;  // what was drawn upright last time
   bool uprightValid_ = false;
@@ -98,12 +111,13 @@ class KeptLook {
   Key last_;  // what was drawn last time
   Key next_;  // what is drawn now
   bool keptValid_ = false;
-  std::unique_ptr<SDL_Texture, TextureDeleter> picture_;
+  LookCache* cache_ = nullptr;            // the cache holding `picture_`, while it holds one
+  const LookCache* drawnWith_ = nullptr;  // the cache of the last draw, only compared
+  uint64_t lastDrawn_ = 0;                // when, by that cache's clock
+  uint64_t drawnBefore_ = 0;              // the draw before that one
+  SDL_Texture* picture_ = nullptr;        // owned by `cache_`
   int pictureW_ = 0, pictureH_ = 0;
   float keptFractionX_ = 0, keptFractionY_ = 0;  // where in its first pixel the kept look starts
-  SDL_Renderer* owner_ = nullptr;
-  bool software_ = false;
-  Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
   int copies_ = 0, builds_ = 0, scaledCopies_ = 0;
   std::vector<SDL_Vertex> quad_, scratch_;
   std::vector<int> quadIndices_;
