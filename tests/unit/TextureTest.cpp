@@ -183,6 +183,49 @@ TEST(Texture, ACopyAtAScreensSizeIsTheStretchSdlMakesOfTheWhole) {
   EXPECT_FALSE(withAlpha->hasCopyAtSize(100, 50)) << "drawn blended, its copy would not match";
 }
 
+// A block cut from a file's picture (a tile) is held as the file's pictures
+// are: by the renderer alone once drawn, cut from the file again when read,
+// clear where the block leaves the picture. Cut from a picture made in code,
+// or written into, it keeps its pixels.
+TEST(Texture, ABlockCutFromAFilesPictureIsHeldByTheRendererAloneOnceDrawn) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::WritePng(dir / "pic.png", 30, 20, [](int x, int y) { return Coded(x, y); }));
+  WorldOptions o = test::TestOptions();
+  o.assetsRoot = dir.path();
+  test::TestWorld w(o);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(r);
+  auto picture = w->resources().Load<Texture>("pic");
+  ASSERT_TRUE(picture);
+  // Reaching past the picture's right and top edges.
+  const std::shared_ptr<Texture> tile = Texture::Cut(*picture, 20, 10, 16, 16);
+  const auto expectBlock = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const auto& [x, y] : {std::pair{0, 0}, {9, 9}, {3, 7}})
+      EXPECT_EQ(tile->GetPixel(x, y), Coded(20 + x, 10 + y)) << "at " << x << "," << y;
+    for (const auto& [x, y] : {std::pair{10, 0}, {0, 10}, {15, 15}}) EXPECT_EQ(tile->GetPixel(x, y), 0u);
+  };
+  expectBlock("cut");
+  EXPECT_TRUE(tile->pixelsHeld());
+  SDL_RenderCopy(r, tile->GetSdlTexture(r), nullptr, nullptr);
+  EXPECT_FALSE(tile->pixelsHeld()) << "once uploaded, the renderer holds the only copy";
+  expectBlock("read again, from the file");
+  tile->SetPixel(0, 0, 0xff00ff00u);
+  tile->Apply();
+  tile->GetSdlTexture(r);
+  EXPECT_TRUE(tile->pixelsHeld()) << "written into";
+
+  Texture made(8, 8);
+  made.SetPixel(2, 3, 0xff0000ffu);
+  const std::shared_ptr<Texture> madeTile = Texture::Cut(made, 2, 3, 2, 2);
+  madeTile->GetSdlTexture(r);
+  EXPECT_TRUE(madeTile->pixelsHeld()) << "nothing to cut it from again";
+  EXPECT_EQ(madeTile->GetPixel(0, 0), 0xff0000ffu);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
 TEST(RenderTexture, SharedByPathAndReleasedToTransparent) {
   test::TempDir dir;
   test::WriteBytes(dir / "video/Reward.rendertexture", {'{', '"', 'w', 'i', 'd', 't', 'h', '"', ':', '8', ',',

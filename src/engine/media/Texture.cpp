@@ -334,10 +334,40 @@ std::shared_ptr<Texture> Texture::Decode(const std::filesystem::path& file, std:
   return std::shared_ptr<Texture>(new Texture(decoded, file));
 }
 
+std::shared_ptr<Texture> Texture::Cut(const Texture& picture, int x, int y, int w, int h) {
+  auto cut = std::make_shared<Texture>(w, h);
+  cut->CopyBlock(picture, x, y);
+  if (!picture.file_.empty()) {
+    cut->file_ = picture.file_;
+    cut->cut_ = true;
+    cut->cutX_ = x, cut->cutY_ = y;
+    cut->sourceWidth_ = picture.width_, cut->sourceHeight_ = picture.height_;
+  }
+  return cut;
+}
+
+void Texture::CopyBlock(const Texture& from, int x, int y) const {
+  const std::vector<uint32_t> block = from.GetPixels(x, y, width_, height_);
+  if (block.empty()) return;
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int w = int(std::min<int64_t>(from.width_, int64_t(x) + width_)) - x0;
+  const int h = int(block.size() / size_t(w));
+  for (int row = 0; row < h; ++row)
+    std::memcpy(&pixels_[size_t(y0 - y + row) * width_ + size_t(x0 - x)], &block[size_t(row) * w], size_t(w) * 4);
+}
+
 void Texture::EnsurePixels() const {
   Arrive();
   const size_t count = size_t(width_) * size_t(height_);
   if (pixels_.size() == count) return;
+  if (cut_ && !file_.empty()) {
+    // Cut again from the file; one gone or changed since leaves it clear.
+    pixels_.assign(count, 0u);
+    std::string error;
+    const std::shared_ptr<Texture> source = Decode(file_, error);
+    if (source && source->width_ == sourceWidth_ && source->height_ == sourceHeight_) CopyBlock(*source, cutX_, cutY_);
+    return;
+  }
   SDL_Surface* decoded = surface_;
   std::string error;
   if (!decoded && !file_.empty()) decoded = DecodeFile(file_, error);

@@ -7,10 +7,11 @@
 // until its first upload, and from then on by the renderer alone. Reading or
 // writing its pixels (the tile puzzle cuts its tiles from one) gives the CPU
 // a copy again, decoded anew from the file once the first went to the
-// renderer. Pictures made in code, and any picture written into, keep their
-// pixels on the CPU as well. A picture decoded ahead for a screen may also
-// hold a copy at that screen's size until it is first drawn; whichever way it
-// is drawn first, the other goes.
+// renderer. A block cut from a file's picture is held the same way, and cut
+// from the file again when read. Pictures made in code, and any picture
+// written into, keep their pixels on the CPU as well. A picture decoded ahead
+// for a screen may also hold a copy at that screen's size until it is first
+// drawn; whichever way it is drawn first, the other goes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -111,6 +112,9 @@ class Texture : public Asset {
   // refuses the file.
   using Arrival = std::function<std::shared_ptr<Texture>()>;
   static std::shared_ptr<Texture> Arriving(const std::filesystem::path& file, Arrival arrival, std::string& error);
+  // A w x h picture of the block of `picture` at (x, y), clear where the
+  // block leaves it (a tile of the tile puzzle).
+  static std::shared_ptr<Texture> Cut(const Texture& picture, int x, int y, int w, int h);
   // The longest side a picture file may have.
   static constexpr int kMaxSide = 4096;
 
@@ -131,6 +135,8 @@ class Texture : public Asset {
     file_.clear();
   }
   void Upload();
+  // Fills the pixels, already sized and clear, with the block of `from` at (x, y).
+  void CopyBlock(const Texture& from, int x, int y) const;
   // Once uploaded, the renderer's copy is the only one when the file can give it again.
   void DropPixels();
   int width_;
@@ -138,6 +144,9 @@ class Texture : public Asset {
   mutable std::vector<uint32_t> pixels_;    // row 0 is the bottom row; empty while not held
   mutable SDL_Surface* surface_ = nullptr;  // as decoded: top row first, RGBA32 or RGB24
   std::filesystem::path file_;              // the file the pixels come from; empty once written into
+  // Cut from the file's picture, of this size, at this block.
+  bool cut_ = false;
+  int cutX_ = 0, cutY_ = 0, sourceWidth_ = 0, sourceHeight_ = 0;
   static uint64_t NextStamp();
   uint64_t version_ = 1;
   uint64_t stamp_ = NextStamp();

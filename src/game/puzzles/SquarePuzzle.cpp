@@ -54,10 +54,10 @@ std::vector<std::shared_ptr<Texture>> SquarePuzzle::CutTiles(const Texture& pict
   std::vector<std::shared_ptr<Texture>> tiles;
   for (int32_t i = 0; i < ROWS; ++i) {
     for (int32_t j = 0; j < COLUMNS; ++j) {
-      // A picture shorter than three tiles leaves the top of its top tiles clear.
-      auto texture = std::make_shared<Texture>(pw, pw);
-      const int32_t rows = std::clamp(picture.height() - j * pw, 0, pw);
-      if (rows > 0) texture->SetPixels(0, 0, pw, rows, picture.GetPixels(i * pw, j * pw, pw, rows));
+      // A picture shorter than three tiles leaves the top of its top tiles
+      // clear. Cut from the picture's file, a tile drawn is held by the
+      // renderer alone.
+      std::shared_ptr<Texture> texture = Texture::Cut(picture, i * pw, j * pw, pw, pw);
       texture->Apply();
       cutTiles_.push_back(texture);
       tiles.push_back(std::move(texture));
