@@ -470,7 +470,8 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
 
 // The kept looks of one renderer share one budget: when a new look wants
 // room, the one drawn least recently goes (not the one kept first), never one
-// drawn since the new look was last drawn; a smaller budget lets go at once.
+// drawn since the new look was last drawn, which passes the budget only while
+// all are on screen; a smaller budget lets go at once.
 TEST_F(UiDrawTest, KeptLooksShareABudgetAndTheLeastRecentlyDrawnGoFirst) {
   auto patterned = std::make_shared<Texture>(64, 48);
   for (int y = 0; y < 48; ++y)
@@ -504,13 +505,14 @@ TEST_F(UiDrawTest, KeptLooksShareABudgetAndTheLeastRecentlyDrawnGoFirst) {
   frame({D, A, C});
   EXPECT_EQ(kept(), "A-CD");
   EXPECT_EQ(lookCache->bytes(), 3 * kLook);
-  // All four on screen: B finds no room among looks drawn since its last
-  // draw and is drawn straight, frame after frame; the others stay kept.
+  // All four on screen: B is kept over the budget rather than drawn
+  // straight, and nothing on screen is traded for it.
   const int builds = looks[A].builds() + looks[C].builds() + looks[D].builds();
   for (int f = 0; f < 4; ++f) frame({A, B, C, D});
-  EXPECT_EQ(kept(), "A-CD");
-  EXPECT_EQ(looks[A].builds() + looks[C].builds() + looks[D].builds(), builds) << "nothing traded for B";
-  EXPECT_EQ(looks[B].copies(), 1) << "copied only in the frame it was first kept";
+  EXPECT_EQ(kept(), "ABCD");
+  EXPECT_EQ(lookCache->bytes(), 4 * kLook);
+  EXPECT_EQ(looks[A].builds() + looks[C].builds() + looks[D].builds(), builds);
+  EXPECT_EQ(looks[B].builds(), 2) << "kept anew once, when it came back";
   // A budget of one look keeps the one drawn last.
   lookCache->SetBudget(kLook);
   EXPECT_EQ(kept(), "---D");
@@ -520,8 +522,8 @@ TEST_F(UiDrawTest, KeptLooksShareABudgetAndTheLeastRecentlyDrawnGoFirst) {
   EXPECT_EQ(lookCache->bytes(), 0u);
 }
 
-// A look let go of by the cache is drawn straight, exactly as it would be
-// without the cache, and once kept again copies the same pixels as before.
+// A look let go of by the cache copies the same pixels once kept again, and
+// one drawn another way meanwhile is drawn straight, exactly as without it.
 TEST_F(UiDrawTest, ALookLetGoOfDrawsTheSamePixels) {
   auto patterned = std::make_shared<Texture>(64, 48);
   for (int y = 0; y < 48; ++y)
@@ -538,7 +540,6 @@ TEST_F(UiDrawTest, ALookLetGoOfDrawsTheSamePixels) {
   glm::vec2 at[4], other[4];
   turned({70.3f, 44.6f}, 33, at);
   turned({90, 40}, 71, other);
-  const std::vector<uint8_t> straight = Drawn(tex, at, tint);
   KeptLook look, rival;
   const std::vector<uint8_t> kept = Drawn(tex, at, tint, &look, patterned->contentStamp(), 3);
   ASSERT_TRUE(look.kept());
@@ -550,11 +551,17 @@ TEST_F(UiDrawTest, ALookLetGoOfDrawsTheSamePixels) {
   }
   ASSERT_TRUE(rival.kept());
   EXPECT_FALSE(look.kept());
-  EXPECT_EQ(Drawn(tex, at, tint, &look, patterned->contentStamp()), straight) << "let go of: drawn straight";
-  EXPECT_EQ(Drawn(tex, at, tint, &look, patterned->contentStamp()), kept) << "kept again: the same copy";
+  // Drawn again as it was last drawn, it is kept anew at once: the same copy.
+  EXPECT_EQ(Drawn(tex, at, tint, &look, patterned->contentStamp()), kept);
   EXPECT_TRUE(look.kept());
-  EXPECT_FALSE(rival.kept());
   EXPECT_EQ(look.builds(), 2);
+  EXPECT_TRUE(rival.kept()) << "both drawn since: the budget is passed, neither drawn straight";
+  // Let go of and then drawn another way (tinted anew): drawn straight that
+  // frame, exactly as without the cache.
+  look.Clear();
+  const SDL_Color faded{200, 120, 255, 90};
+  EXPECT_EQ(Drawn(tex, at, faded, &look, patterned->contentStamp()), Drawn(tex, at, faded));
+  EXPECT_FALSE(look.kept());
 }
 
 // An image without a sprite is a plain rectangle of its colour (a progress

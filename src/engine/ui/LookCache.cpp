@@ -61,7 +61,7 @@ SDL_Texture* LookCache::Make(KeptLook& owner, int w, int h, uint64_t since) {
   Release(owner);
   if (w <= 0 || h <= 0) return nullptr;
   const size_t want = size_t(w) * size_t(h) * kBytesPerPixel;
-  if (!MakeRoom(want, since)) return nullptr;
+  MakeRoom(want, since);
   SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!texture) return nullptr;
   entries_.push_back({&owner, texture, want, clock_});
@@ -82,23 +82,15 @@ void LookCache::Release(const KeptLook& owner) {
     }
 }
 
-bool LookCache::MakeRoom(size_t want, uint64_t since) {
-  if (want > budget_) return false;
-  // What can go is counted first, so that a look that cannot be kept lets go
-  // of nothing.
-  size_t freeable = 0;
-  for (const Entry& e : entries_)
-    if (e.drawn <= since) freeable += e.bytes;
-  if (bytes_ - freeable + want > budget_) return false;
+void LookCache::MakeRoom(size_t want, uint64_t since) {
   while (bytes_ + want > budget_) {
     size_t oldest = entries_.size();
     for (size_t i = 0; i < entries_.size(); ++i)
       if (entries_[i].drawn <= since && (oldest == entries_.size() || entries_[i].drawn < entries_[oldest].drawn))
         oldest = i;
-    if (oldest == entries_.size()) return false;
+    if (oldest == entries_.size()) return;  // all on screen
     Drop(oldest);
   }
-  return true;
 }
 
 void LookCache::Drop(size_t index) {

@@ -4,8 +4,10 @@
 // shown. When a new look wants room, the looks drawn least recently go first;
 // one let go of is simply drawn straight the next time, and may be kept again.
 // A look drawn since the new one was last drawn is never let go of for it: it
-// is on screen now, and trading the two frame after frame would draw both
-// straight and build both. The new look is drawn straight instead.
+// is on screen now, and letting go of it would draw it straight, a few levels
+// of a channel off its copy, and trade the two frame after frame. So the
+// budget is passed only by looks all on screen at once, and a kept look
+// looks the same whatever else was shown before.
 //
 // It owns the renderer's textures the looks are kept in, so it ends before
 // the renderer; the looks that use it may end before or after it.
@@ -29,10 +31,11 @@ class LookCache {
   LookCache(const LookCache&) = delete;
   LookCache& operator=(const LookCache&) = delete;
 
-  // Two screens of the output's pixels: what one screen keeps (the
-  // background at the screen's size, the rings and tiles of a puzzle over it,
-  // the buttons) comes to about a screen and a half, and two screens sliding
-  // past each other share it between them.
+  // Two screens of the output's pixels: a screen's background kept at the
+  // screen's size, with the pictures, rings, tiles and buttons over it, or
+  // two screens sliding past each other. The ring puzzle keeps more while
+  // it shows (its rings are kept whole, the outer ones over half a screen
+  // each at 1280 x 720), given back once other looks want the room.
   static size_t BudgetFor(int width, int height);
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -60,15 +63,15 @@ class LookCache {
   uint64_t Tick() { return ++clock_; }
   // A w x h picture for `owner` in place of any it had, made room for by
   // letting go of looks last drawn at or before `since`, least recent first;
-  // null when that does not make room or the renderer refuses.
+  // null when the renderer refuses.
   SDL_Texture* Make(KeptLook& owner, int w, int h, uint64_t since);
   // `owner`'s picture was drawn at `tick`.
   void Drawn(const KeptLook& owner, uint64_t tick);
   // Lets go of `owner`'s picture, if it has one.
   void Release(const KeptLook& owner);
   // Lets go of looks, least recently drawn first, until `want` more bytes
-  // fit; only those drawn at or before `since`. False when they do not fit.
-  bool MakeRoom(size_t want, uint64_t since);
+  // fit or only looks drawn after `since` are left.
+  void MakeRoom(size_t want, uint64_t since);
   void Drop(size_t index);
 
   SDL_Renderer* renderer_;
