@@ -46,10 +46,7 @@ LookCache::LookCache(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(ren
 }
 
 LookCache::~LookCache() {
-  while (!entries_.empty()) {
-    entries_.back().owner->cache_ = nullptr;
-    Drop(entries_.size() - 1);
-  }
+  while (!entries_.empty()) Drop(entries_.size() - 1);
 }
 
 void LookCache::SetBudget(size_t bytes) {

@@ -13,6 +13,7 @@
 // the renderer; the looks that use it may end before or after it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
