@@ -10,6 +10,9 @@
 #include <set>
 #include <sstream>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -214,6 +217,23 @@ std::vector<std::string> DecodePicturesAhead(World& world, const nlohmann::json&
     requested.push_back(s);
   }
   return requested;
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures, kept looks and sounds come in blocks of a quarter of a megabyte
+// and more, made and let go of as the pictures change. The allocator keeps
+// what is let go of among the blocks still in use, so resident memory would
+// grow over play while the memory in use stands still: every ten seconds of
+// play, what is free goes back to the system.
+constexpr uint64_t kGiveBackEvery = 600;
+
+void GiveBackFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -454,6 +474,7 @@ int RunApp(int argc, char** argv) {
             code = 2;
           }
         });
+        if ((frame + 1) % kGiveBackEvery == 0) GiveBackFreeMemory();
         if (std::string unwritten; !samples.AfterFrame(world, frame, unwritten)) {
           std::cerr << "picturn: the memory samples file " << o.memorySamples << " cannot be written: " << unwritten
                     << "; no more samples are taken\n";

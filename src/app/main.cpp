@@ -7,12 +7,10 @@
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
-  // Pictures, kept looks and sounds come in blocks of a quarter of a megabyte
-  // and more, made and let go of as the pictures change. Each in memory of its
-  // own goes back to the system once let go of, rather than staying with the
-  // game among smaller blocks, which the allocator does by default once it has
-  // seen one such block freed.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // One heap for every thread: a picture decoded on a worker and let go of
+  // on the frame's thread would otherwise leave its memory in the worker's
+  // heap, held there apart from the rest, for every worker.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   return picturn::RunApp(argc, argv);
 }
