@@ -22,12 +22,19 @@ uint64_t NewVersion() {
 
 // A texture's number, given at its first draw; a new texture has none, even
 // where an old one stood at the same address.
+// The number is kept in the user data SDL holds for each texture, as a
+// pointer's worth of bits that nothing ever follows.
+void SetVersion(SDL_Texture* texture, uint64_t version) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a number stored, never a pointer followed
+  SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(version)));
+}
+
 uint64_t VersionOf(SDL_Texture* texture) {
   if (!texture) return 0;
   auto version = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture)));
   if (version == 0) {
     version = NewVersion();
-    SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(version)));
+    SetVersion(texture, version);
   }
   return version;
 }
@@ -130,7 +137,7 @@ struct FrameRecorder::TextureState {
 };
 
 void MarkTextureChanged(SDL_Texture* texture) {
-  if (texture) SDL_SetTextureUserData(texture, reinterpret_cast<void*>(static_cast<uintptr_t>(NewVersion())));
+  if (texture) SetVersion(texture, NewVersion());
 }
 
 namespace {
@@ -205,7 +212,7 @@ void FrameRecorder::Keep(Op& op) {
   }
   Hash h;
   h.Add(op.kind);
-  h.Add(op.texture);
+  h.Add(reinterpret_cast<uintptr_t>(op.texture));
   h.Add(VersionOf(op.texture));
   h.Add(op.blend);
   h.Add(op.scale);

@@ -164,8 +164,9 @@ bool FindUprightCopy(SDL_Renderer* renderer, SDL_Texture* texture, const glm::ve
   return FindUprightCopy(renderer, tw, th, c, u0, vTop, u1, vBottom, reach, out);
 }
 
-bool FindUprightCopy(SDL_Renderer* renderer, int tw, int th, const glm::vec2 (&c)[4], float u0, float vTop, float u1,
-                     float vBottom, float reach, UprightCopy& out) {
+bool FindUprightCopy(SDL_Renderer* renderer, int textureWidth, int textureHeight, const glm::vec2 (&c)[4], float u0,
+                     float vTop, float u1, float vBottom, float reach, UprightCopy& out) {
+  const int tw = textureWidth, th = textureHeight;
   // Corners: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right; screen y grows down.
   const auto same = [](float a, float b) { return std::fabs(a - b) <= kAxisTolerance; };
   if (!(same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[1].y, c[2].y) && same(c[0].y, c[3].y))) return false;
