@@ -170,7 +170,8 @@ TEST_F(ScreenDrawTest, DrawsIntoATextureGoAtOnceAndAreNotRecorded) {
   recorder.Finish();  // the screen's frame was empty: all of the last one is gone
   uint32_t pixel = 0;
   SDL_SetRenderTarget(renderer, target);
-  ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, &pixel, 32), 0);
+  const SDL_Rect corner{0, 0, 1, 1};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &corner, SDL_PIXELFORMAT_RGBA32, &pixel, 4), 0);
   SDL_SetRenderTarget(renderer, nullptr);
   const uint8_t* rgba = reinterpret_cast<const uint8_t*>(&pixel);
   EXPECT_EQ(rgba[0], 10);
