@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "engine/media/AudioClip.h"
@@ -170,8 +171,26 @@ TEST(MediaBadInput, PicturesAreJudgedByTheirContent) {
     SDL_FreeSurface(s);
     return ok;
   };
+  // A good 2 x 2 PNG, its bytes changed by `edit` (after the 33 bytes of
+  // signature and header chunk).
+  const auto pngEdited = [&](std::function<void(std::vector<char>&)> edit) {
+    return [png2x2, edit](const std::filesystem::path& f) {
+      if (!png2x2(f)) return false;
+      std::vector<char> b = test::ReadBytes(f);
+      edit(b);
+      std::ofstream(f, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
+      return true;
+    };
+  };
   const std::vector<uint32_t> four = {0xff0000ffu, 0xff00ff00u, 0xffff0000u, 0x80ffffffu};
   const std::vector<Case> cases = {
+      {"PNG without its end chunk", "p/noend.png", pngEdited([](std::vector<char>& b) { b.resize(b.size() - 12); }),
+       "cut short: it has no end chunk"},
+      {"PNG whose chunk claims more than the file holds", "p/longchunk.png", pngEdited([](std::vector<char>& b) {
+         const std::vector<char> chunk = Cat({{0x7f, -1, -1, -16}, Text("tEXt"), Text("a")});
+         b.insert(b.begin() + 33, chunk.begin(), chunk.end());
+       }),
+       "cut short: a chunk runs past the end of the file"},
       {"QOI named as PNG", "p/qoi.png", bytes(Qoi(2, 2, four)), nullptr},
       {"JPEG named as PNG", "p/jpeg.png", jpeg2x2, nullptr},
       {"PNG named as JPEG", "p/png.jpg", png2x2, nullptr},

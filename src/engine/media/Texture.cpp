@@ -256,9 +256,36 @@ namespace {
 // formats PNG pictures come in (anything else converted to RGBA); null with
 // the reason when it is not a format the game uses, does not decode or is
 // too large.
+// Whether every chunk of a PNG file lies whole inside it, up to the end
+// chunk. The PNG decoder's reads past the end of a file go unnoticed, and a
+// chunk that claims more than the file holds would have it go on reading and
+// checksumming what is not there for minutes.
+bool PngChunksWhole(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const auto size = uint64_t(in.tellg());
+  for (uint64_t at = 8;;) {
+    unsigned char chunk[8] = {};
+    in.seekg(std::streamoff(at));
+    in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
+    if (!in || size_t(in.gcount()) < sizeof chunk) {
+      error = "the PNG picture is cut short: it has no end chunk";
+      return false;
+    }
+    const uint64_t length = Be32(chunk);
+    if (length > 0x7fffffffu || at + 12 + length > size) {
+      error = "the PNG picture is cut short: a chunk runs past the end of the file";
+      return false;
+    }
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+}
+
 SDL_Surface* DecodeFile(const std::filesystem::path& file, std::string& error) {
   PictureHeader header;
   if (!ReadPictureHeader(file, header, error) || !SizeAllowed(header.width, header.height, error)) return nullptr;
+  if (header.format == PictureFormat::Png && !PngChunksWhole(file, error)) return nullptr;
   SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
   if (!rw) {
     error = SDL_GetError();
