@@ -33,6 +33,16 @@ constexpr int kW = 160, kH = 90;
 constexpr float kHuge = 1e9f, kAbsurd = 1e30f;
 const float kInf = std::numeric_limits<float>::infinity();
 
+// A 64 x 48 picture whose every pixel differs, its right half see-through.
+std::shared_ptr<Texture> Patterned() {
+  auto patterned = std::make_shared<Texture>(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      patterned->SetPixel(x, y, (x < 32 ? 0xFF000000u : 0x80000000u) | uint32_t(y * 5) << 8 | uint32_t(x * 4));
+  patterned->Apply();
+  return patterned;
+}
+
 struct UiDrawTest : ::testing::Test {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{
       SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface};
@@ -320,12 +330,7 @@ TEST_F(UiDrawTest, PicturesTurnedByHalfAQuarterShowThemselvesAndNothingElse) {
 // look; one that only slides or grows a little is copied, not kept again, and
 // one that changes shape or tint is drawn straight again.
 TEST_F(UiDrawTest, KeptTurnedLookLooksAsDrawnStraight) {
-  // A picture whose every pixel differs, half of it see-through.
-  auto patterned = std::make_shared<Texture>(64, 48);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 64; ++x)
-      patterned->SetPixel(x, y, (x < 32 ? 0xFF000000u : 0x80000000u) | uint32_t(y * 5) << 8 | uint32_t(x * 4));
-  patterned->Apply();
+  auto patterned = Patterned();
   SDL_Texture* tex = patterned->GetSdlTexture(renderer);
   struct Case {
     const char* what;
@@ -525,11 +530,7 @@ TEST_F(UiDrawTest, KeptLooksShareABudgetAndTheLeastRecentlyDrawnGoFirst) {
 // A look let go of by the cache copies the same pixels once kept again, and
 // one drawn another way meanwhile is drawn straight, exactly as without it.
 TEST_F(UiDrawTest, ALookLetGoOfDrawsTheSamePixels) {
-  auto patterned = std::make_shared<Texture>(64, 48);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 64; ++x)
-      patterned->SetPixel(x, y, (x < 32 ? 0xFF000000u : 0x80000000u) | uint32_t(y * 5) << 8 | uint32_t(x * 4));
-  patterned->Apply();
+  auto patterned = Patterned();
   SDL_Texture* tex = patterned->GetSdlTexture(renderer);
   const SDL_Color tint{200, 120, 255, 200};
   const auto turned = [](glm::vec2 mid, float degrees, glm::vec2(&out)[4]) {
