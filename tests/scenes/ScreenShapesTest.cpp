@@ -82,6 +82,24 @@ std::vector<Screen> MainScreens() {
   };
 }
 
+// Each puzzle's first opening, with the hand half-way through its showing:
+// pressing a tile, dragging the outer ring. The hand is no control and
+// lies over the board by design, so only the controls are checked.
+std::vector<Screen> HandScreens() {
+  std::vector<std::string> tileControls = With("Canvas/SquarePuzzle/", {"Back", "Help", "Next"});
+  for (int k = 0; k < 9; ++k) tileControls.push_back("Canvas/SquarePuzzle/Tiles/Tile" + std::to_string(k));
+  return {
+      {"ring_hand",
+       {"wait 1.5", "tap Canvas/Menu/ButtonRing", "wait 2.7"},
+       With("Canvas/CircularPuzzle/", {"Rings", "Back", "Help", "Next"}),
+       {"Canvas/CircularPuzzle/Solution"}},
+      {"tile_hand",
+       {"tap Canvas/CircularPuzzle/Back", "frames 5", "tap Canvas/Menu/ButtonTiles", "wait 2.3"},
+       tileControls,
+       {"Canvas/SquarePuzzle/Solution"}},
+  };
+}
+
 std::vector<Screen> AdBenchScreens() {
   return {{"ads_bench",
            {"frames 3"},
@@ -154,6 +172,10 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ScreenShapes, EveryControlOfTheGameIsInsideLargeEnoughAndAlone) {
   CheckScreens(MainScreens(), GetParam(), {"--seed", "4242"});
+}
+
+TEST_P(ScreenShapes, TheHandShowingTheFirstMoveLeavesEveryControlInsideLargeEnoughAndAlone) {
+  CheckScreens(HandScreens(), GetParam(), {"--seed", "4242"});
 }
 
 TEST_P(ScreenShapes, EveryControlOfTheAdBenchIsInsideLargeEnoughAndAlone) {
