@@ -17,6 +17,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/puzzles/FirstMoveHand.h"
 #include "game/puzzles/RotateImage.h"
 
 namespace picturn {
@@ -52,7 +53,8 @@ std::string Autoplay::Summary() const {
          " pictures solved, " + std::to_string(c.rewardsWatched) + " rewards watched and " +
          std::to_string(c.rewardsSkipped) + " skipped, " + std::to_string(c.helpHolds) + " help holds, " +
          std::to_string(c.languageSwitches) + " language switches, " + std::to_string(c.backToMenu) +
-         " returns to the menu, " + std::to_string(c.adsClosed) + " ads closed";
+         " returns to the menu, " + std::to_string(c.adsClosed) + " ads closed, " + std::to_string(c.handsWatched) +
+         " first-move hands watched and " + std::to_string(c.handsStopped) + " stopped";
 }
 
 void Autoplay::ReportOnce(const std::string& key, const std::string& message) {
@@ -167,6 +169,7 @@ void Autoplay::Plan() {
     screen_ = screen;
     rewardSeen_ = false;
     waitedForReward_ = 0;
+    handWatched_ = false;
     if (screen == Screen::Rings || screen == Screen::Tiles) {
       const int32_t puzzle = screen == Screen::Rings ? 1 : 2;
       // The first visit to each puzzle is one picture, so that both are
@@ -276,6 +279,7 @@ void Autoplay::PlanPuzzle(Screen screen, const std::string& root) {
     }
     ReportOnce(root + "/reward", "no reward showed on " + root + " after a solved picture; going on with next");
   } else if (picturesLeftHere_ > 0) {
+    if (PlanWatchHand(root)) return;
     if (Chance(0.03f)) {
       PlanHelp(root);
       return;
@@ -321,6 +325,29 @@ void Autoplay::PlanReward(const std::string& root) {
   if (leave) ++counts_.backToMenu;
   PlanTap(root + (leave ? "/Back" : "/Next"), watch);
   Then(Frames(10, 30));
+}
+
+bool Autoplay::HandBusy(const std::string& path) {
+  GameObject* g = Active(path, false);
+  const FirstMoveHand* hand = g ? g->GetComponent<FirstMoveHand>() : nullptr;
+  return hand && (hand->firstPending || hand->showing());
+}
+
+bool Autoplay::PlanWatchHand(const std::string& root) {
+  const std::string path = root + "/Hand";
+  if (handWatched_ || !HandBusy(path)) return false;
+  handWatched_ = true;
+  // A child watches the hand show the move, mostly to its end; now and then
+  // it reaches for the board half-way, and the hand gives way at once.
+  const bool toTheEnd = Chance(0.7f);
+  if (toTheEnd) ++counts_.handsWatched;
+  else ++counts_.handsStopped;
+  const int32_t patience = toTheEnd ? Seconds(7) : Frames(80, 160);
+  for (int32_t waited = 0; waited < patience; waited += 10)
+    Then(10, [this, path] {
+      if (!HandBusy(path)) steps_.clear();  // the hand is done: the child plays
+    });
+  return true;
 }
 
 void Autoplay::PlanHelp(const std::string& root) {

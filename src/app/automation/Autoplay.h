@@ -2,9 +2,10 @@
 // The game playing by itself as a child would, through the real input path:
 // it opens each puzzle, drags rings round the centre (sometimes the wrong way
 // first, sometimes letting go too early) and taps tiles (sometimes an upright
-// one), holds help now and then, watches some rewards to the end and skips
-// others with the next button, goes back to the menu and switches the
-// language. It reads the screens from the scene (object paths, transforms,
+// one), holds help now and then, watches the hand that shows the first move
+// (or reaches for the board half-way through it), watches some rewards to
+// the end and skips others with the next button, goes back to the menu and
+// switches the language. It reads the screens from the scene (object paths, transforms,
 // components' fields) and presses where a finger would, so a covered control
 // is not hit. Its choices come from its own generator, seeded from the run's
 // seed: a seed gives the same play every time.
@@ -45,6 +46,8 @@ class Autoplay {
     int32_t languageSwitches = 0;
     int32_t backToMenu = 0;
     int32_t adsClosed = 0;
+    int32_t handsWatched = 0;  // the hand showing the first move, watched to its end
+    int32_t handsStopped = 0;  // or stopped half-way by the child's own move
   };
   const Counts& counts() const { return counts_; }
   std::string Summary() const;
@@ -63,6 +66,10 @@ class Autoplay {
   void PlanRingDrag(const std::string& root);
   void PlanTileTap(const std::string& root);
   void PlanHelp(const std::string& root);
+  // The hand showing the move on this screen, while it is due or showing:
+  // watched once a visit. False when there is nothing to watch.
+  bool PlanWatchHand(const std::string& root);
+  bool HandBusy(const std::string& path);
   void PlanTap(const std::string& path, int32_t waitBefore);
 
   Screen Showing();
@@ -90,6 +97,7 @@ class Autoplay {
   int32_t picturesLeftHere_ = 0;  // pictures to play on this screen before going back
   bool rewardSeen_ = false;       // the current picture's reward was noticed
   int32_t waitedForReward_ = 0;
+  bool handWatched_ = false;  // the hand of this visit to the screen was watched
   int32_t unknownFrames_ = 0;
   int32_t lastPuzzle_ = 0;  // 1: rings, 2: tiles; the menu picks the other one more often
   int32_t opened_ = 0;      // the puzzles opened so far, as those bits
