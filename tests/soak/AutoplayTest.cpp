@@ -1,7 +1,9 @@
-// The game playing by itself: the same seed plays the same game, and a scene
-// without an object it expects is played on, with one line about it.
+// The game playing by itself: the same seed plays the same game, a scene
+// without an object it expects is played on, with one line about it, and
+// the hand that shows the first move is met once on each puzzle.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +70,25 @@ TEST(Autoplay, AMissingButtonIsLoggedOnceAndTheOtherPuzzleIsPlayed) {
   EXPECT_NE(summary.find("tile taps"), std::string::npos) << run.out;
   EXPECT_EQ(summary.find(" 0 tile taps"), std::string::npos) << summary;
   std::filesystem::remove_all(dir);
+}
+
+// A minute meets both puzzles, and each shows its hand on its first opening
+// only: the player watches it (or plays half-way through it) twice in all.
+TEST(Autoplay, TheHandShowingTheFirstMoveIsMetOnceOnEachPuzzle) {
+  for (const char* seed : {"1", "7"}) {
+    const GameRun run =
+        RunGame({"--headless", "--autoplay", "--frames", "3600", "--seed", seed, "--window", "320x180"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string summary = LastLine(run.out, "[debug] autoplay:");
+    int watched = -1, stopped = -1;
+    const size_t at = summary.find("ads closed, ");
+    ASSERT_NE(at, std::string::npos) << summary;
+    ASSERT_EQ(
+        std::sscanf(summary.c_str() + at, "ads closed, %d first-move hands watched and %d stopped", &watched, &stopped),
+        2)
+        << summary;
+    EXPECT_EQ(watched + stopped, 2) << "seed " << seed << ": " << summary;
+  }
 }
 
 }  // namespace
