@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
+#include "engine/core/Input.h"
 #include "engine/services/Prefs.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -218,6 +221,22 @@ TEST(FirstMoveHand, AFingerDownHidesTheHandThatSameFrameAndTheBoardStaysAsItWas)
   t.p->PointerUp(kEmptySpot);
   t.p->Seconds(kWholeDemo);
   for (int s = 0; s < 9; ++s) EXPECT_EQ(t.p->Angle(s), t.angles[s]) << s;
+
+  // A quick tap, down and up within one frame, counts as much.
+  Tiles quick;
+  quick.p->Open();
+  quick.p->Seconds(1.6);
+  ASSERT_TRUE(quick.hand->showing());
+  for (const uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 640 + static_cast<int>(kEmptySpot.x);
+    e.button.y = 360 - static_cast<int>(kEmptySpot.y);
+    quick.p->world().Get<Input>().Inject(e);
+  }
+  quick.p->Frames(1);
+  EXPECT_FALSE(quick.Drawn());
 
   // A touch before the first showing: nothing shows this time, nor is it
   // recorded as shown.

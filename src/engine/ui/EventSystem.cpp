@@ -247,6 +247,7 @@ void EventSystem::SetSelected(Component* element) {
 }
 
 void EventSystem::Press(glm::vec2 at) {
+  ++presses_;
   position_ = pressPosition_ = at;
   moved_ = false;
   Graphic* hit = Raycast(at);

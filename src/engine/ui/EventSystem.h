@@ -16,6 +16,7 @@
 // rectangle the pressed element had at the press: a control that squashes,
 // breathes or wiggles under the finger keeps the tap it was given.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -54,6 +55,9 @@ class EventSystem final : public WorldService {
   // The primary pointer's last position in screen pixels, and whether it is down.
   glm::vec2 pointerPosition() const { return position_; }
   bool pointerDown() const { return down_; }
+  // How many times the primary pointer has gone down: a press let go within
+  // the same frame counts too, though pointerDown() never shows it.
+  uint32_t pressCount() const { return presses_; }
 
   // The topmost raycast target under a screen point, or null.
   Graphic* Raycast(glm::vec2 screen) const;
@@ -84,6 +88,7 @@ class EventSystem final : public WorldService {
 
   World& world_;
   bool down_ = false;
+  uint32_t presses_ = 0;
   bool fromFinger_ = false;
   bool moved_ = false;  // the pointer that is down has moved past the slop
   // How far, in screen pixels, a resting finger may wander and still count as resting.

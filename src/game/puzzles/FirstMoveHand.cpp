@@ -102,6 +102,7 @@ void FirstMoveHand::OnEnable() {
   Stop();
   firstPending = !puzzleName.empty() && !Shown(world().prefs(), puzzleName);
   waited_ = 0;
+  presses_ = world().Get<EventSystem>().pressCount();
   if (!Puzzle()) world().log().Errorf("FirstMoveHand on {}: no puzzle screen above it", gameObject().Path());
 }
 
@@ -113,8 +114,15 @@ PuzzleScreen* FirstMoveHand::Puzzle() const {
   return nullptr;
 }
 
+bool FirstMoveHand::Touched() {
+  const EventSystem& events = world().Get<EventSystem>();
+  const bool pressed = events.pressCount() != presses_;
+  presses_ = events.pressCount();
+  return pressed || events.pointerDown();
+}
+
 void FirstMoveHand::Update() {
-  const bool down = world().Get<EventSystem>().pointerDown();
+  const bool down = Touched();
   if (showing()) {
     // A finger on the glass is the child's own move: the hand gives way
     // before this frame's tweens move it on.
@@ -140,7 +148,8 @@ void FirstMoveHand::Update() {
 
 void FirstMoveHand::ShowMove() {
   if (!isActiveAndEnabled() || !image_) return;
-  if (world().Get<EventSystem>().pointerDown()) return;
+  const EventSystem& events = world().Get<EventSystem>();
+  if (events.pointerDown()) return;
   PuzzleScreen* puzzle = Puzzle();
   if (!puzzle || puzzle->Solved()) return;
   GameObject* piece = puzzle->PieceToMoveNext();
@@ -149,6 +158,7 @@ void FirstMoveHand::ShowMove() {
   Stop();
 
   piece_ = piece;
+  presses_ = events.pressCount();
   setUp_ = puzzle->setUpCount();
   tiles_ = dynamic_cast<SquarePuzzle*>(puzzle) != nullptr;
   const UiRect r = rect->rect();

@@ -67,6 +67,9 @@ class FirstMoveHand : public Component {
   enum class Phase : uint8_t { Hidden, Appear, Glide, Press, Drag, Lift, Hold, Fade };
 
   PuzzleScreen* Puzzle() const;
+  // Whether a finger is down or has come down since the last look: a quick
+  // tap let go within one frame counts.
+  bool Touched();
   void Begin(Phase phase);
   void Step(float t);  // each value of the running step's tween
   void Next();         // the end of the running step
@@ -91,7 +94,8 @@ class FirstMoveHand : public Component {
   // the ring's angle at the press and how far the ring may turn.
   glm::vec2 centre_{0.0f};
   float radius_ = 0, fromDegrees_ = 0, fingerTurn_ = 0, ringStart_ = 0, ringTurn_ = 0;
-  float waited_ = 0;  // of the first opening's delay
+  float waited_ = 0;      // of the first opening's delay
+  uint32_t presses_ = 0;  // the event system's count of presses at the last look
 };
 
 }  // namespace picturn
