@@ -8,6 +8,7 @@
 
 #include "engine/media/AudioClip.h"
 #include "engine/media/RenderTexture.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoClip.h"
 #include "engine/media/VideoModule.h"
@@ -98,6 +99,10 @@ TEST(MediaBadInput, EachIsNothingWithOneLineOrAValidAsset) {
       EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
       EXPECT_EQ(w->resources().Load(c.kind(), path), nullptr) << "asked again, still nothing";
       EXPECT_EQ(errors.size(), 1u) << "a bad file is logged once however often it is asked for";
+      if (c.kind == &Texture::Kind) {
+        EXPECT_EQ(w->resources().Load(Sprite::Kind(), path), nullptr);
+        EXPECT_EQ(errors.size(), 1u) << "asked for as a sprite, it is still the one bad file";
+      }
     }
   }
 }

@@ -62,22 +62,21 @@ std::filesystem::path Resources::Find(const AssetKind& kind, std::string_view pa
   for (const auto& part : rel)
     if (part == "..") escapes = true;
   if (escapes) {
-    Report(kind, path, fmt::format("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name));
+    Report(path, fmt::format("asset \"{}\" ({}): not a path inside the resource folder", path, kind.name));
     return {};
   }
   std::string problem;
   std::filesystem::path file = Locate(kind, path, problem);
   if (file.empty()) {
-    if (!problem.empty()) Report(kind, path, fmt::format("asset \"{}\" ({}): {}", path, kind.name, problem));
-    else Report(kind, path, fmt::format("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string()));
+    if (!problem.empty()) Report(path, fmt::format("asset \"{}\" ({}): {}", path, kind.name, problem));
+    else Report(path, fmt::format("asset \"{}\" ({}): no such file in {}", path, kind.name, root_.string()));
     return {};
   }
   // A file there but closed to the game is said so, not blamed on its contents.
   errno = 0;
   if (!std::ifstream(file, std::ios::binary)) {
-    Report(kind, path,
-           fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
-                       errno ? std::strerror(errno) : "it cannot be opened"));
+    Report(path, fmt::format("asset \"{}\" ({}): {} cannot be read: {}", path, kind.name, file.string(),
+                             errno ? std::strerror(errno) : "it cannot be opened"));
     return {};
   }
   return file;
@@ -98,21 +97,20 @@ std::shared_ptr<Asset> Resources::Load(const AssetKind& kind, std::string_view p
   std::string error;
   std::shared_ptr<Asset> asset = loader_(kind, file, error);
   if (!asset) {
-    Report(kind, path,
-           fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
-                       error.empty() ? "unknown reason" : error));
+    Report(path, fmt::format("asset \"{}\" ({}): {} does not load: {}", path, kind.name, file.string(),
+                             error.empty() ? "unknown reason" : error));
     return nullptr;
   }
   asset->SetPath(std::string(path));
-  reported_.erase(key);
+  reported_.erase(key.second);
   cache_[key] = asset;
   return asset;
 }
 
-void Resources::Report(const AssetKind& kind, std::string_view path, const std::string& message) {
+void Resources::Report(std::string_view path, const std::string& message) {
   // A bad file is said once by its path, however often the game asks for it
   // again (a screen opened anew, a cycle come round); it is still tried each time.
-  if (reported_.insert(std::make_pair(&kind, std::string(path))).second) log_.Error(message);
+  if (reported_.insert(std::string(path)).second) log_.Error(message);
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the asset is moved into the cache
@@ -127,9 +125,8 @@ void Resources::Reject(const Asset& asset, const std::filesystem::path& file, co
   const AssetKind& kind = asset.kind();
   const auto key = std::make_pair(&kind, asset.path());
   if (const auto it = cache_.find(key); it != cache_.end() && it->second.get() == &asset) cache_.erase(it);
-  Report(kind, asset.path(),
-         fmt::format("asset \"{}\" ({}): {} does not load: {}", asset.path(), kind.name, file.string(),
-                     error.empty() ? "unknown reason" : error));
+  Report(asset.path(), fmt::format("asset \"{}\" ({}): {} does not load: {}", asset.path(), kind.name, file.string(),
+                                   error.empty() ? "unknown reason" : error));
 }
 
 std::string Resources::InFolder(const std::filesystem::path& file) const {
@@ -169,9 +166,8 @@ void Resources::FileArrived(const std::filesystem::path& file) {
         // Left empty for whoever holds it; the next load tries the file again.
         if (const auto c = cache_.find(key); c != cache_.end() && c->second == standIn) cache_.erase(c);
         if (!found.empty())
-          Report(kind, it->path,
-                 fmt::format("asset \"{}\" ({}): {} does not load: {}", it->path, kind.name, found.string(),
-                             error.empty() ? "unknown reason" : error));
+          Report(it->path, fmt::format("asset \"{}\" ({}): {} does not load: {}", it->path, kind.name, found.string(),
+                                       error.empty() ? "unknown reason" : error));
       }
     }
     it = standIns_.erase(it);

@@ -90,10 +90,12 @@ class Resources final : public AssetSource {
   std::string InFolder(const std::filesystem::path& file) const;
 
   // Logs the message unless this file was already reported.
-  void Report(const AssetKind& kind, std::string_view path, const std::string& message);
+  void Report(std::string_view path, const std::string& message);
 
   std::map<std::pair<const AssetKind*, std::string>, std::shared_ptr<Asset>> cache_;
-  std::set<std::pair<const AssetKind*, std::string>> reported_;  // bad files already logged
+  // Bad files already logged, by path: a picture asked for as a sprite and as
+  // a texture is one file, said once.
+  std::set<std::string, std::less<>> reported_;
   std::set<std::string, std::less<>> coming_;  // files still to come, from the resource folder ("videos/3.webm")
   // Stand-ins handed out for files still to come, filled when they arrive.
   struct StandIn {
