@@ -244,9 +244,10 @@ bool Autoplay::Solved(Screen screen, const std::string& root) {
     GameObject* rings = Active(root + "/Rings");
     RotateImage* turn = rings ? rings->GetComponent<RotateImage>() : nullptr;
     if (!turn) return false;
-    for (const Ref<RectTransform>* ring : {&turn->InnerCircle, &turn->MidCircle, &turn->OuterCircle})
-      if (!*ring || (*ring)->eulerAngles().z != 0.0f) return false;
-    return true;
+    const std::vector<RectTransform*> shown = turn->ShownRings();
+    for (const RectTransform* ring : shown)
+      if (ring->eulerAngles().z != 0.0f) return false;
+    return !shown.empty();
   }
   GameObject* tiles = Active(root + "/Tiles");
   if (!tiles) return false;
@@ -372,18 +373,18 @@ void Autoplay::PlanRingDrag(const std::string& root) {
     return;
   }
   std::vector<int32_t> turned;
-  const Ref<RectTransform>* ringRefs[3] = {&turn->InnerCircle, &turn->MidCircle, &turn->OuterCircle};
-  for (int32_t n = 0; n < 3; ++n)
-    if (*ringRefs[n] && (*ringRefs[n])->eulerAngles().z != 0.0f) turned.push_back(n);
+  const std::vector<RectTransform*> shown = turn->ShownRings();
+  for (int32_t n = 0; n < static_cast<int32_t>(shown.size()); ++n)
+    if (shown[static_cast<size_t>(n)]->eulerAngles().z != 0.0f) turned.push_back(n);
   if (turned.empty()) return;
   const int32_t n = turned[static_cast<size_t>(random_.Range(0, static_cast<int>(turned.size())))];
 
   // The ring is picked by the distance of the press from the centre, in
-  // bands of a third of the radius.
-  const float band = rect->rect().width * 0.5f * 0.33f;
+  // bands of equal width.
+  const float band = turn->BandWidth();
   const float radius = (static_cast<float>(n) + random_.Range(0.35f, 0.65f)) * band;
   const float start = random_.Range(0.0f, 360.0f);
-  const float needed = RotateImage::Turn((*ringRefs[n])->eulerAngles().z, 0.0f);
+  const float needed = RotateImage::Turn(shown[static_cast<size_t>(n)]->eulerAngles().z, 0.0f);
   const float sign = needed < 0 ? -1.0f : 1.0f;
   float end = needed;
   if (std::fabs(needed) > 45.0f && Chance(0.15f)) end -= sign * random_.Range(20.0f, 35.0f);  // let go too early

@@ -37,6 +37,15 @@ void CircularPuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {
   else world().log().Errorf("{}: no RotateImage is set; the rings cannot be turned", Who());
 }
 
+void CircularPuzzle::ApplyLevel(int32_t level) {
+  if (RotateImage* rings = rotateImage.get()) rings->SetRingCount(level);
+}
+
+int32_t CircularPuzzle::PieceCount() const {
+  const RotateImage* rings = rotateImage.get();
+  return rings ? static_cast<int32_t>(rings->ShownRings().size()) : 0;
+}
+
 void CircularPuzzle::ActivityEnded() {
   if (gameFinished) return;
   RunCompletion();
@@ -49,8 +58,9 @@ GameObject* CircularPuzzle::PieceToMoveNext() const {
   const RotateImage* rings = rotateImage.get();
   if (!rings || gameFinished) return nullptr;
   // Outside in: the outer ring is the largest, the easiest for a small finger.
-  for (const Ref<RectTransform>* ring : {&rings->OuterCircle, &rings->MidCircle, &rings->InnerCircle})
-    if (RectTransform* r = ring->get(); r && r->eulerAngles().z != 0.0f) return &r->gameObject();
+  const std::vector<RectTransform*> shown = rings->ShownRings();
+  for (auto r = shown.rbegin(); r != shown.rend(); ++r)
+    if ((*r)->eulerAngles().z != 0.0f) return &(*r)->gameObject();
   return nullptr;
 }
 
@@ -58,8 +68,8 @@ int32_t CircularPuzzle::PiecesRight() const {
   const RotateImage* rings = rotateImage.get();
   if (!rings) return 0;
   int32_t right = 0;
-  for (const Ref<RectTransform>* ring : {&rings->OuterCircle, &rings->MidCircle, &rings->InnerCircle})
-    if (RectTransform* r = ring->get(); r && r->eulerAngles().z == 0.0f) ++right;
+  for (const RectTransform* r : rings->ShownRings())
+    if (r->eulerAngles().z == 0.0f) ++right;
   return right;
 }
 

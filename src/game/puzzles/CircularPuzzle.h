@@ -1,8 +1,9 @@
 #pragma once
-// The ring puzzle: a picture cut into three concentric rings, each turned to
-// a random angle; the child drags each ring back upright round the centre
-// (RotateImage does the dragging), and the picture is rewarded once all
-// three stand upright.
+// The ring puzzle: a picture cut into concentric rings, three on the game's
+// own board, two or four at the other levels (PuzzleLevel), each turned to a
+// random angle; the child drags each ring back upright round the centre
+// (RotateImage does the dragging), and the picture is rewarded once every
+// ring stands upright.
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ class CircularPuzzle : public PuzzleScreen {
 
  public:
   static constexpr int32_t kFirstPicture = 16;
-  CircularPuzzle() : PuzzleScreen(kFirstPicture) {}
+  CircularPuzzle() : PuzzleScreen(kFirstPicture, "level_rings") {}
 
   std::vector<Ref<Image>> PuzzleImages;  // the ring images; each shows the whole picture
   Ref<RotateImage> rotateImage;
@@ -34,10 +35,12 @@ class CircularPuzzle : public PuzzleScreen {
   GameObject* PieceToMoveNext() const override;
   int32_t PiecesRight() const override;
   bool Solved() const override { return gameFinished; }
+  int32_t PieceCount() const override;
 
  protected:
   void BeforeSetUp() override { gameFinished = false; }
   void BuildBoard(const std::shared_ptr<Texture>& picture) override;
+  void ApplyLevel(int32_t level) override;
 };
 
 }  // namespace picturn

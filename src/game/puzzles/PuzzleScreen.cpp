@@ -7,6 +7,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/puzzles/PuzzleHint.h"
 
 namespace picturn {
 
@@ -47,6 +48,7 @@ void PuzzleScreen::CreatePieces() {
   // show over the new one, nor its sound go on under it.
   reward_.TakeDown();
   ++setUpCount_;
+  ChooseLevel();
 
   PictureMedia media;
   const bool served = TakeNextPicture(media);
@@ -75,6 +77,31 @@ void PuzzleScreen::CreatePieces() {
 
   // The last picture's media are done with; the next cycle loads them again.
   preparer_.Unload(world(), previous);
+}
+
+void PuzzleScreen::ChooseLevel() {
+  if (current_.number != 0) levels_.Count(world().prefs(), level_, played_);
+  played_ = PuzzleLevel::Played{};
+  NewHints();
+  level_ = levels_.Current(world().prefs());
+  ApplyLevel(level_);
+}
+
+int32_t PuzzleScreen::NewHints() {
+  const PuzzleHint* hint = gameObject().GetComponent<PuzzleHint>();
+  const int32_t shown = hint ? hint->hintsShown : 0;
+  // The hint counts from its screen's opening.
+  const int32_t added = shown >= hintsSeen_ ? shown - hintsSeen_ : shown;
+  hintsSeen_ = shown;
+  return added;
+}
+
+void PuzzleScreen::RunCompletion() {
+  if (!played_.solved) {
+    played_.solved = true;
+    played_.pieces = PieceCount();
+  }
+  reward_.Begin();
 }
 
 void PuzzleScreen::PrepareNext() {
@@ -109,6 +136,10 @@ void PuzzleScreen::Update() {
     // Opened before any of its pictures had come: set up once one is here.
     if (cycle_.waiting() && cycle_.PictureHere(world())) CreatePieces();
     return;
+  }
+  if (!played_.solved) {
+    played_.seconds += world().time().deltaTime();
+    played_.hints += NewHints();
   }
   reward_.Update();
   // One load a frame: the reward's media first, then the next picture's.

@@ -7,7 +7,8 @@
 //   media of pictures done with let go;
 // - RewardSequence: the reward that follows a solved picture;
 // - HelpAndMusic: the solution picture's help zoom, and the background
-//   music that is silent while a puzzle screen is open.
+//   music that is silent while a puzzle screen is open;
+// - PuzzleLevel: how hard the board is, chosen at each picture's set-up.
 //
 // The ring and the tile puzzle derive from it and register the fields and
 // operations in their own order; what makes each puzzle what it is (how the
@@ -29,6 +30,7 @@
 #include "game/puzzles/PictureCycle.h"
 #include "game/puzzles/PictureMedia.h"
 #include "game/puzzles/PicturePreparer.h"
+#include "game/puzzles/PuzzleLevel.h"
 #include "game/puzzles/RewardSequence.h"
 #include "game/sound/SoundManager.h"
 
@@ -88,6 +90,13 @@ class PuzzleScreen : public Component {
   virtual int32_t PiecesRight() const = 0;
   // The picture is solved and its reward has begun.
   virtual bool Solved() const = 0;
+  // The pieces on the board.
+  virtual int32_t PieceCount() const = 0;
+
+  // The level the board on show was built at (PuzzleLevel), and what picks
+  // the level of the next.
+  int32_t level() const { return level_; }
+  const PuzzleLevel& levels() const { return levels_; }
 
   // Plays a clip through the sound manager; an unset one is an error line.
   void Play(const std::shared_ptr<AudioClip>& clip);
@@ -97,8 +106,13 @@ class PuzzleScreen : public Component {
   std::string Who() const;
 
  protected:
-  explicit PuzzleScreen(int32_t firstPicture)
-      : cycle_(firstPicture, list), preparer_(cycle_, current_), reward_(*this, current_), help_(*this) {}
+  // `levelKey` is where the game keeps this puzzle's level when it chooses.
+  PuzzleScreen(int32_t firstPicture, std::string levelKey)
+      : cycle_(firstPicture, list),
+        preparer_(cycle_, current_),
+        reward_(*this, current_),
+        help_(*this),
+        levels_(std::move(levelKey)) {}
 
   void Awake() override;
   void OnEnable() override;
@@ -115,10 +129,12 @@ class PuzzleScreen : public Component {
   virtual void PrepareBoard(const std::shared_ptr<Texture>&) {}
   // Whether the puzzle can be built from this picture at all.
   virtual bool CanBuildFrom(const Texture&) const { return true; }
+  // The board of the coming picture is built at this level.
+  virtual void ApplyLevel(int32_t) {}
 
   // First half of the reward: the finish sound, the video started unseen
   // (held at its first picture), and "ShowVideo" asked for one second later.
-  void RunCompletion() { reward_.Begin(); }
+  void RunCompletion();
 
   // Operations every puzzle registers under the same names.
   template <class T>
@@ -139,6 +155,11 @@ class PuzzleScreen : public Component {
   // The frame's step of preparing the next picture, and of its board once
   // its media are loaded.
   void PrepareNext();
+  // Counts the picture that is going for the level of the next one, and
+  // applies that level.
+  void ChooseLevel();
+  // The hints the screen's PuzzleHint has shown since the last look.
+  int32_t NewHints();
 
   PictureMedia current_;
   PictureCycle cycle_;
@@ -147,6 +168,10 @@ class PuzzleScreen : public Component {
   HelpAndMusic help_;
   bool reportedNoPicture_ = false;
   int32_t setUpCount_ = 0;
+  PuzzleLevel levels_;
+  int32_t level_ = PuzzleLevel::kDefault;
+  PuzzleLevel::Played played_;  // the picture on the board, so far
+  int32_t hintsSeen_ = 0;
 };
 
 }  // namespace picturn

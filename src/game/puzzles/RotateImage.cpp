@@ -1,5 +1,6 @@
 #include "game/puzzles/RotateImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,22 @@ namespace picturn {
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSnapDegrees = 10.0f;
+
+// The bands of a disc of n rings, as fractions of its half width: every ring
+// is `band` wide; its seam straddles its outer edge.
+struct RingBands {
+  float band;
+  float edges[RotateImage::kMostRings];
+  float seams[RotateImage::kMostRings][2];
+};
+constexpr RingBands kBands[] = {
+    {0.495f, {0.495f, 0.99f}, {{0.489f, 0.501f}, {0.984f, 0.996f}}},
+    {0.33f, {0.33f, 0.66f, 0.99f}, {{0.324f, 0.336f}, {0.654f, 0.666f}, {0.984f, 0.996f}}},
+    {0.2475f,
+     {0.2475f, 0.495f, 0.7425f, 0.99f},
+     {{0.2415f, 0.2535f}, {0.489f, 0.501f}, {0.7365f, 0.7485f}, {0.984f, 0.996f}}},
+};
+const RingBands& BandsOf(int32_t count) { return kBands[count - RotateImage::kFewestRings]; }
 }  // namespace
 
 PICTURN_REGISTER(RotateImage)
@@ -22,12 +39,15 @@ void RotateImage::Describe(TypeBuilder<RotateImage>& t) {
   t.Field("InnerCircle", &RotateImage::InnerCircle)
       .Field("MidCircle", &RotateImage::MidCircle)
       .Field("OuterCircle", &RotateImage::OuterCircle)
+      .Field("rings", &RotateImage::rings)
+      .Field("seams", &RotateImage::seams)
       .Field("isDragging", &RotateImage::isDragging_)
       .Field("CircleNumber", &RotateImage::CircleNumber_)
       .Field("startAngle", &RotateImage::startAngle_)
       .Field("startEulerAngles", &RotateImage::startEulerAngles_)
       .Field("NeedMagnetSignal", &RotateImage::NeedMagnetSignal_)
-      .Op("RandomizeAngles", &RotateImage::RandomizeAngles);
+      .Op("RandomizeAngles", &RotateImage::RandomizeAngles)
+      .Op("SetRingCount", &RotateImage::SetRingCount);
 }
 
 float RotateImage::Turn(float a, float b) {
@@ -48,19 +68,74 @@ void RotateImage::LookUp() {
   if (!circularPuzzle_) world().log().Errorf("RotateImage on {}: no CircularPuzzle above it", gameObject().Path());
 }
 
+std::vector<Ref<RectTransform>> RotateImage::AllRings() const {
+  if (!rings.empty()) return rings;
+  return {InnerCircle, MidCircle, OuterCircle};
+}
+
 RectTransform* RotateImage::Ring(int32_t number) const {
-  switch (number) {
-    case 0: return InnerCircle.get();
-    case 1: return MidCircle.get();
-    case 2: return OuterCircle.get();
-    default: return nullptr;
+  if (number < 0 || number >= ringCount_) return nullptr;
+  if (rings.empty()) {
+    switch (number) {
+      case 0: return InnerCircle.get();
+      case 1: return MidCircle.get();
+      case 2: return OuterCircle.get();
+      default: return nullptr;
+    }
+  }
+  return static_cast<size_t>(number) < rings.size() ? rings[static_cast<size_t>(number)].get() : nullptr;
+}
+
+std::vector<RectTransform*> RotateImage::ShownRings() const {
+  std::vector<RectTransform*> shown;
+  for (int32_t i = 0; i < ringCount_; ++i)
+    if (RectTransform* ring = Ring(i)) shown.push_back(ring);
+  return shown;
+}
+
+float RotateImage::BandWidth() const {
+  const auto* rect = dynamic_cast<const RectTransform*>(&transform());
+  if (!rect || ringCount_ < kFewestRings) return 0.0f;
+  return rect->rect().width * 0.5f * BandsOf(ringCount_).band;
+}
+
+void RotateImage::SetRingCount(int32_t count) {
+  const std::vector<Ref<RectTransform>> all = AllRings();
+  const int32_t most = std::min(kMostRings, static_cast<int32_t>(all.size()));
+  const int32_t wanted = std::clamp(count, kFewestRings, kMostRings);
+  if (wanted > most && !reportedFewRings_)
+    world().log().Errorf("RotateImage on {}: {} rings are wanted but the scene has {}; {} are shown",
+                         gameObject().Path(), wanted, all.size(), most);
+  if (wanted > most) reportedFewRings_ = true;
+  ringCount_ = std::max(std::min(wanted, most), 0);
+  isDragging_ = false;
+  if (ringCount_ < kFewestRings) return;
+  const RingBands& bands = BandsOf(ringCount_);
+  for (size_t i = 0; i < all.size(); ++i) {
+    const bool shown = static_cast<int32_t>(i) < ringCount_;
+    if (RectTransform* ring = all[i].get()) {
+      ring->gameObject().SetActive(shown);
+      Image* image = ring->gameObject().GetComponent<Image>();
+      if (shown && image) {
+        image->ringInner = i == 0 ? 0.0f : bands.edges[i - 1];
+        image->ringOuter = bands.edges[i];
+      }
+    }
+    if (i < seams.size())
+      if (Image* seam = seams[i].get()) {
+        seam->gameObject().SetActive(shown);
+        if (shown) {
+          seam->ringInner = bands.seams[i][0];
+          seam->ringOuter = bands.seams[i][1];
+        }
+      }
   }
 }
 
 void RotateImage::RandomizeAngles() {
   // Outside the snap zone on both sides: a ring that started near upright
   // would look solved to the child, who would never drag it.
-  for (int32_t i = 0; i < 3; ++i) {
+  for (int32_t i = 0; i < ringCount_; ++i) {
     RectTransform* ring = Ring(i);
     if (!ring) continue;
     const glm::vec3 angles = ring->eulerAngles();
@@ -79,10 +154,10 @@ float RotateImage::AngleOf(glm::vec2 local) { return std::atan2(local.y, local.x
 void RotateImage::OnPointerDown(const PointerEventData& event) {
   LookUp();  // a press can come before the first frame's step
   const glm::vec2 p = ToLocal(event.position);
-  const float width = rectTransform_ ? rectTransform_->rect().width : 0.0f;
-  const float band = width * 0.5f * 0.33f;
-  const float bands = band > 0 ? std::trunc(glm::length(p) / band) : 3.0f;
-  CircleNumber_ = bands < 3.0f ? static_cast<int32_t>(bands) : 3;
+  const float band = rectTransform_ ? BandWidth() : 0.0f;
+  const auto outside = static_cast<float>(ringCount_);
+  const float bands = band > 0 ? std::trunc(glm::length(p) / band) : outside;
+  CircleNumber_ = bands < outside ? static_cast<int32_t>(bands) : ringCount_;
   startAngle_ = AngleOf(p);
   if (RectTransform* ring = Ring(CircleNumber_)) startEulerAngles_ = ring->eulerAngles();
   isDragging_ = true;
@@ -111,8 +186,10 @@ void RotateImage::Update() {
     }
   }
 
-  const auto upright = [](const Ref<RectTransform>& r) { return r && r->eulerAngles().z == 0.0f; };
-  if (upright(InnerCircle) && upright(MidCircle) && upright(OuterCircle))
+  bool allUpright = ringCount_ > 0;
+  for (int32_t i = 0; i < ringCount_; ++i)
+    if (const RectTransform* r = Ring(i); !r || r->eulerAngles().z != 0.0f) allUpright = false;
+  if (allUpright)
     if (CircularPuzzle* puzzle = circularPuzzle_.get()) puzzle->ActivityEnded();
 }
 

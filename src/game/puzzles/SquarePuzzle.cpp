@@ -54,7 +54,7 @@ std::vector<std::shared_ptr<Texture>> SquarePuzzle::CutTiles(const Texture& pict
   std::vector<std::shared_ptr<Texture>> tiles;
   for (int32_t i = 0; i < ROWS; ++i) {
     for (int32_t j = 0; j < COLUMNS; ++j) {
-      // A picture shorter than three tiles leaves the top of its top tiles
+      // A picture shorter than its column of tiles leaves the top of its top tiles
       // clear. Cut from the picture's file, a tile drawn is held by the
       // renderer alone.
       std::shared_ptr<Texture> texture = Texture::Cut(picture, i * pw, j * pw, pw, pw);
@@ -75,6 +75,12 @@ int32_t SquarePuzzle::tileTexturesAlive() const {
 void SquarePuzzle::PrepareBoard(const std::shared_ptr<Texture>& picture) {
   preparedTiles_ = CutTiles(*picture);
   preparedFrom_ = picture;
+  preparedRows_ = ROWS;
+}
+
+void SquarePuzzle::ApplyLevel(int32_t level) {
+  ROWS = COLUMNS = level;
+  pieces.assign(static_cast<size_t>(ROWS) * static_cast<size_t>(COLUMNS), nullptr);
 }
 
 void SquarePuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {
@@ -88,15 +94,17 @@ void SquarePuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {
   const int32_t pw = piece_width;
   const float side = static_cast<float>(pw);
   const Ref<SquarePuzzle> self(this);
-  listTexture = preparedFrom_ == picture ? std::move(preparedTiles_) : CutTiles(*picture);
+  // Tiles cut ahead at another level than the one chosen are cut again.
+  listTexture = preparedFrom_ == picture && preparedRows_ == ROWS ? std::move(preparedTiles_) : CutTiles(*picture);
   preparedTiles_.clear();
   preparedFrom_.reset();
+  PlaceGrid(*container, picture->width(), pw);
   for (int32_t i = 0; i < ROWS; ++i) {
     for (int32_t j = 0; j < COLUMNS; ++j) {
       const std::shared_ptr<Texture>& texture = listTexture[static_cast<size_t>(i) * COLUMNS + static_cast<size_t>(j)];
 
       GameObject* tile = world().Instantiate(*tmpl, container);
-      const int32_t slot = 3 * i + j;
+      const int32_t slot = COLUMNS * i + j;
       tile->SetName("Tile" + std::to_string(slot));
       tile->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
       if (Image* image = tile->GetComponent<Image>())
@@ -113,6 +121,20 @@ void SquarePuzzle::BuildBoard(const std::shared_ptr<Texture>& picture) {
       tile->transform().SetEulerAngles({0.0f, 0.0f, 90.0f * static_cast<float>(k)});
     }
   }
+}
+
+void SquarePuzzle::PlaceGrid(GameObject& container, int32_t pictureWidth, int32_t pw) {
+  auto* rect = dynamic_cast<RectTransform*>(&container.transform());
+  if (!rect) return;
+  if (!containerPlaced_) {
+    containerHome_ = rect->anchoredPosition();
+    containerPlaced_ = true;
+  }
+  // The scene centres the 3 x 3 grid of the picture's tiles; another grid of
+  // the same picture is moved by half the difference in its span, so that
+  // its centre stays where the scene put it.
+  const float shift = static_cast<float>(2 * (pictureWidth / 3) - (ROWS - 1) * pw) * 0.5f;
+  rect->SetAnchoredPosition(containerHome_ + glm::vec2(shift, shift));
 }
 
 void SquarePuzzle::PressPiece(GameObject* piece) {
