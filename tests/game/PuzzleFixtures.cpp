@@ -168,15 +168,17 @@ std::string RingScreen() {
     "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
     "components": [{"type": "CircularPuzzle", )" +
          SharedFields(p) + R"(, "PuzzleImages": [")" + p + R"(/Rings/InnerCircle", ")" + p + R"(/Rings/MidCircle", ")" +
-         p + R"(/Rings/OuterCircle"], "rotateImage": ")" + p + R"(/Rings", "backgroundImage": ")" + p + R"(/Rings"},
+         p + R"(/Rings/OuterCircle", ")" + p + R"(/Rings/RimCircle"], "rotateImage": ")" + p +
+         R"(/Rings", "backgroundImage": ")" + p + R"(/Rings"},
       {"type": "VideoPlayer", "targetTexture": "video/ring_reward", "playOnAwake": false}],
     "children": [
       {"name": "Rings", "transform": {"type": "RectTransform", "sizeDelta": [1000, 1000]},
        "components": [{"type": "Image"}, {"type": "RotateImage", "InnerCircle": ")" +
          p + R"(/Rings/InnerCircle", "MidCircle": ")" + p + R"(/Rings/MidCircle", "OuterCircle": ")" + p +
-         R"(/Rings/OuterCircle"}],
+         R"(/Rings/OuterCircle", "rings": [")" + p + R"(/Rings/InnerCircle", ")" + p + R"(/Rings/MidCircle", ")" + p +
+         R"(/Rings/OuterCircle", ")" + p + R"(/Rings/RimCircle"]}],
        "children": [)" +
-         ring("InnerCircle") + "," + ring("MidCircle") + "," + ring("OuterCircle") + "]}," +
+         ring("InnerCircle") + "," + ring("MidCircle") + "," + ring("OuterCircle") + "," + ring("RimCircle") + "]}," +
          SharedParts("ring", "1000") + "]}";
 }
 }  // namespace
@@ -185,7 +187,7 @@ RingPuzzle::RingPuzzle(const PuzzleOptions& options)
     : PuzzleWorld(RingScreen(), "CircularPuzzle", CircularPuzzle::kFirstPicture, options) {}
 
 Transform& RingPuzzle::ring(int i) {
-  static const char* names[] = {"InnerCircle", "MidCircle", "OuterCircle"};
+  static const char* names[] = {"InnerCircle", "MidCircle", "OuterCircle", "RimCircle"};
   return Find(std::string("Canvas/CircularPuzzle/Rings/") + names[i])->transform();
 }
 
@@ -203,9 +205,10 @@ void RingPuzzle::Drag(float radius, float fromDegrees, float turn, float step, b
 }
 
 void RingPuzzle::Solve() {
-  for (int i = 0; i < 3; ++i) {
+  const int rings = input().ringCount();
+  for (int i = 0; i < rings; ++i) {
     SetAngle(i, 30.0f);
-    Drag(Radius(i), 0.0f, -25.0f);
+    Drag(Radius(i, rings), 0.0f, -25.0f);
   }
 }
 
@@ -245,7 +248,7 @@ void TilePuzzle::Tap(int slot) {
 namespace picturn::test {
 
 void TilePuzzle::Solve() {
-  for (int slot = 0; slot < 9; ++slot) {
+  for (int slot = 0; slot < static_cast<int>(puzzle().pieces.size()); ++slot) {
     SetAngle(slot, 90.0f);
     Tap(slot);
   }

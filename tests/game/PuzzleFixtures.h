@@ -90,8 +90,12 @@ class RingPuzzle : public PuzzleWorld {
   CircularPuzzle& puzzle() { return *screen().GetComponent<CircularPuzzle>(); }
   PuzzleScreen& flow() override { return puzzle(); }
   void Solve() override;
-  // Distance from the centre of the middle of each ring's band.
-  static float Radius(int i) { return kDisc * 0.165f * (static_cast<float>(i) + 0.5f); }
+  // Distance from the centre of the middle of each ring's band, on a disc of
+  // this many rings; the disc holds a fourth ring, hidden on the game's own
+  // board of three.
+  static float Radius(int i, int rings = 3) {
+    return kDisc * 0.495f / static_cast<float>(rings) * (static_cast<float>(i) + 0.5f);
+  }
   RotateImage& input() { return *Find("Canvas/CircularPuzzle/Rings")->GetComponent<RotateImage>(); }
   Transform& ring(int i);
   float Angle(int i) { return ring(i).eulerAngles().z; }

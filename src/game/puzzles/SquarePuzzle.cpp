@@ -131,9 +131,9 @@ void SquarePuzzle::PlaceGrid(GameObject& container, int32_t pictureWidth, int32_
     containerPlaced_ = true;
   }
   // The scene centres the 3 x 3 grid of the picture's tiles; another grid of
-  // the same picture is moved by half the difference in its span, so that
-  // its centre stays where the scene put it.
-  const float shift = static_cast<float>(2 * (pictureWidth / 3) - (ROWS - 1) * pw) * 0.5f;
+  // the same picture is moved by half the difference in its span (in the
+  // container's parent's units), so that its centre stays where it was.
+  const float shift = static_cast<float>(2 * (pictureWidth / 3) - (ROWS - 1) * pw) * 0.5f * rect->localScale().x;
   rect->SetAnchoredPosition(containerHome_ + glm::vec2(shift, shift));
 }
 
