@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/services/Prefs.h"
 #include "game/menu/OptionsScreen.h"
 #include "support/TestWorld.h"
 
@@ -93,6 +95,94 @@ TEST(OptionsScreen, TheStorageNoticeShowsOnceTheDeviceHasNoRoomLeft) {
   tw->Find("Options")->SetActive(true);
   tw.Frames(1);
   EXPECT_FALSE(notice.activeSelf());
+}
+
+}  // namespace
+}  // namespace picturn::test
+
+namespace picturn::test {
+namespace {
+
+// The level row and the clear button, on a corner with its marks and labels.
+class Corner {
+ public:
+  Corner() {
+    std::string marks, children;
+    for (const char* m : {"A", "B", "C", "D"}) {
+      marks += std::string(marks.empty() ? "" : ", ") + "\"Options/Mark" + m + "\"";
+      children += std::string(children.empty() ? "" : ", ") + "{\"name\": \"Mark" + m + "\"}";
+    }
+    tw_.Load(R"({"objects": [{"name": "Options", "active": false, "components": [{"type": "OptionsScreen",
+                "levelMarks": [)" +
+             marks + R"(], "clearLabel": "Options/Label", "clearAgainLabel": "Options/Again"}],
+                "children": [)" +
+             children + R"(, {"name": "Label"}, {"name": "Again", "active": false}]}]})");
+  }
+  OptionsScreen& screen() { return *tw_->Find("Options")->GetComponent<OptionsScreen>(); }
+  World& world() { return tw_.world(); }
+  void Open(bool open = true) { tw_->Find("Options")->SetActive(open); }
+  // Which marks show, as letters.
+  std::string Marked() {
+    std::string shown;
+    for (const char* m : {"A", "B", "C", "D"})
+      if (tw_->Find(std::string("Options/Mark") + m)->activeSelf()) shown += m;
+    return shown;
+  }
+  TestWorld tw_;
+};
+
+TEST(OptionsScreen, TheLevelRowStoresTheChoiceAndMarksItAsTheLanguageIs) {
+  Corner c;
+  c.Open();
+  EXPECT_EQ(c.Marked(), "B") << "no choice stored is the game's own board";
+  struct Case {
+    const char* choice;
+    const char* marked;
+  };
+  for (const Case k : {Case{"2-3", "A"}, Case{"6+", "C"}, Case{"auto", "D"}, Case{"4-5", "B"}}) {
+    c.screen().ChooseLevel(k.choice);
+    EXPECT_EQ(c.world().prefs().GetString("level_choice"), k.choice);
+    EXPECT_EQ(c.Marked(), k.marked) << k.choice;
+  }
+  c.screen().ChooseLevel("7-8");
+  EXPECT_EQ(c.world().prefs().GetString("level_choice"), "4-5");
+  ASSERT_EQ(c.world().log().ErrorLines().size(), 1u);
+  EXPECT_NE(c.world().log().ErrorLines()[0].find("\"7-8\" is no level"), std::string::npos);
+  // A choice stored before the corner opens is marked when it opens.
+  c.Open(false);
+  c.world().prefs().SetString("level_choice", "auto");
+  c.Open();
+  EXPECT_EQ(c.Marked(), "D");
+}
+
+TEST(OptionsScreen, TheClearButtonErasesWhatTheChildHasDoneOnASecondTapOnly) {
+  Corner c;
+  Prefs& prefs = c.world().prefs();
+  const std::vector<std::pair<std::string, std::string>> kept = {{"language", "en"}, {"level_choice", "auto"}};
+  for (const auto& [key, value] : kept) prefs.SetString(key, value);
+  const auto fill = [&] {
+    for (const char* key : {"level_tiles", "level_rings", "album", "first_move_shown"}) prefs.SetString(key, "x");
+  };
+  fill();
+  c.Open();
+  c.screen().ClearProgress();
+  EXPECT_TRUE(prefs.HasKey("album")) << "the first tap only asks for a second";
+  EXPECT_TRUE(c.tw_->Find("Options/Again")->activeSelf());
+  c.tw_.Frames(200);  // the second tap comes too late
+  EXPECT_FALSE(c.tw_->Find("Options/Again")->activeSelf());
+  c.screen().ClearProgress();
+  EXPECT_TRUE(prefs.HasKey("album"));
+  c.screen().ClearProgress();
+  for (const char* key : {"level_tiles", "level_rings", "album", "first_move_shown"}) EXPECT_FALSE(prefs.HasKey(key));
+  for (const auto& [key, value] : kept) EXPECT_EQ(prefs.GetString(key), value);
+  EXPECT_TRUE(c.tw_->Find("Options/Label")->activeSelf());
+  // Leaving the corner lets a first tap lapse.
+  fill();
+  c.screen().ClearProgress();
+  c.Open(false);
+  c.Open();
+  c.screen().ClearProgress();
+  EXPECT_TRUE(prefs.HasKey("album"));
 }
 
 }  // namespace

@@ -42,6 +42,18 @@ std::vector<std::string> With(const std::string& prefix, std::vector<std::string
   return names;
 }
 
+// The tile puzzle at a level of the grown-ups' corner, opened from the menu
+// once `leave` has brought the menu back.
+Screen TileLevel(const std::string& name, const std::string& choice, int side, const std::string& leave) {
+  std::vector<std::string> controls = With("Canvas/SquarePuzzle/", {"Back", "Help", "Next"});
+  for (int k = 0; k < side * side; ++k) controls.push_back("Canvas/SquarePuzzle/Tiles/Tile" + std::to_string(k));
+  return {name,
+          {leave, "frames 5", "call Canvas/Options OptionsScreen.ChooseLevel " + choice, "tap Canvas/Menu/ButtonTiles",
+           "wait 1.5"},
+          controls,
+          {"Canvas/SquarePuzzle/Solution"}};
+}
+
 std::vector<Screen> MainScreens() {
   std::vector<std::string> tiles;
   for (int k = 0; k < 9; ++k) tiles.push_back("Canvas/SquarePuzzle/Tiles/Tile" + std::to_string(k));
@@ -76,9 +88,19 @@ std::vector<Screen> MainScreens() {
        {"Canvas/Gate/Panel/Answer"}},
       {"options",
        {"tap Canvas/Gate/Panel/Close", "frames 30", "call Canvas/Options GameObject.SetActive true", "frames 5"},
-       With("Canvas/Options/",
-            {"Privacy", "MoreGames", "Website", "Store", "Spanish", "English", "Music", "Sound", "Quit", "Back"}),
+       With("Canvas/Options/", {"Privacy", "MoreGames", "Website", "Store", "Spanish", "English", "Music", "Sound",
+                                "Quit", "Back", "Level2to3", "Level4to5", "Level6up", "LevelAuto", "Clear"}),
        {}},
+      TileLevel("tile_4x4", "6+", 4, "tap Canvas/Options/Back"),
+      {"ring_4",
+       {"tap Canvas/SquarePuzzle/Back", "frames 5", "tap Canvas/Menu/ButtonRing", "frames 30"},
+       With("Canvas/CircularPuzzle/", {"Rings", "Back", "Help", "Next"}),
+       {"Canvas/CircularPuzzle/Solution"}},
+      TileLevel("tile_2x2", "2-3", 2, "tap Canvas/CircularPuzzle/Back"),
+      {"ring_2",
+       {"tap Canvas/SquarePuzzle/Back", "frames 5", "tap Canvas/Menu/ButtonRing", "frames 30"},
+       With("Canvas/CircularPuzzle/", {"Rings", "Back", "Help", "Next"}),
+       {"Canvas/CircularPuzzle/Solution"}},
   };
 }
 

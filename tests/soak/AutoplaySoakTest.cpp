@@ -46,7 +46,7 @@ int Count(const std::string& out, const std::string& what) {
 }
 
 struct Sample {
-  long frame = 0, rssKb = 0, tileTextures = 0, boardTiles = 0, heapKb = 0, cached = 0;
+  long frame = 0, rssKb = 0, tileTextures = 0, boardTiles = 0, heapKb = 0, cached = 0, boardSize = 0;
 };
 
 std::vector<Sample> ReadSamples(const std::string& file) {
@@ -54,8 +54,9 @@ std::vector<Sample> ReadSamples(const std::string& file) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
     Sample s;
-    if (std::sscanf(line.c_str(), "frame %ld rss_kb %ld tile_textures %ld board_tiles %ld heap_kb %ld cached %ld",
-                    &s.frame, &s.rssKb, &s.tileTextures, &s.boardTiles, &s.heapKb, &s.cached) == 6)
+    if (std::sscanf(line.c_str(),
+                    "frame %ld rss_kb %ld tile_textures %ld board_tiles %ld heap_kb %ld cached %ld board_size %ld",
+                    &s.frame, &s.rssKb, &s.tileTextures, &s.boardTiles, &s.heapKb, &s.cached, &s.boardSize) == 7)
       samples.push_back(s);
   }
   return samples;
@@ -93,14 +94,20 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
 
   const std::vector<Sample> samples = ReadSamples(samplesFile);
   ASSERT_GE(samples.size(), size_t(PICTURN_SOAK_FRAMES / 600 - 1));
-  // The board holds nine tiles; the next picture's nine may be cut ahead.
-  long mostOnBoard = 0, mostAlive = 0;
+  // The board holds the tiles of its level, nine on the game's own board;
+  // the next picture's may be cut ahead. The run plays every level.
+  EXPECT_GE(Count(run.out, "level changes"), 4);
+  long mostOnBoard = 0, mostAlive = 0, largestBoard = 0;
   for (const Sample& s : samples) {
+    EXPECT_LE(s.boardTiles, s.boardSize) << "frame " << s.frame;
+    EXPECT_LE(s.tileTextures, 2 * s.boardSize) << "frame " << s.frame;
     mostOnBoard = std::max(mostOnBoard, s.boardTiles);
     mostAlive = std::max(mostAlive, s.tileTextures);
+    largestBoard = std::max(largestBoard, s.boardSize);
   }
-  EXPECT_LE(mostOnBoard, 9);
-  EXPECT_LE(mostAlive, 18);
+  EXPECT_LE(mostOnBoard, 16);
+  EXPECT_LE(mostAlive, 32);
+  EXPECT_EQ(largestBoard, 16);
 
   // After the first minute memory does not grow by more than 5 %: the
   // resident memory, and the memory the game's allocations hold, which tells

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menu/OptionsScreen.h"
 #include "game/puzzles/FirstMoveHand.h"
 #include "game/puzzles/RotateImage.h"
 
@@ -54,7 +56,8 @@ std::string Autoplay::Summary() const {
          std::to_string(c.rewardsSkipped) + " skipped, " + std::to_string(c.helpHolds) + " help holds, " +
          std::to_string(c.languageSwitches) + " language switches, " + std::to_string(c.backToMenu) +
          " returns to the menu, " + std::to_string(c.adsClosed) + " ads closed, " + std::to_string(c.handsWatched) +
-         " first-move hands watched and " + std::to_string(c.handsStopped) + " stopped";
+         " first-move hands watched and " + std::to_string(c.handsStopped) + " stopped, " +
+         std::to_string(c.levelChanges) + " level changes";
 }
 
 void Autoplay::ReportOnce(const std::string& key, const std::string& message) {
@@ -84,6 +87,7 @@ bool Autoplay::Upright(float angle) const { return AtQuarter(angle) && std::lrou
 void Autoplay::Then(int32_t wait, std::function<void()> act) { steps_.push_back({std::max(wait, 0), std::move(act)}); }
 
 void Autoplay::BeforeFrame() {
+  ++frames_;
   if (steps_.empty()) Plan();
   if (steps_.empty()) return;
   Step& step = steps_.front();
@@ -178,6 +182,7 @@ void Autoplay::Plan() {
       picturesLeftHere_ = (opened_ & puzzle) ? Frames(1, 3) : 1;
       opened_ |= puzzle;
       ++counts_.screensOpened;
+      ++openedAtLevel_;
       lastPuzzle_ = puzzle;
     }
   }
@@ -209,7 +214,26 @@ void Autoplay::Plan() {
   });
 }
 
+void Autoplay::ChangeLevel() {
+  // The first minute plays the game's own board; then each choice holds
+  // for a visit to each puzzle. The change draws nothing from the
+  // generator, so the play before it is the same with or without levels.
+  if (frames_ < Seconds(75) || openedAtLevel_ < 2) return;
+  GameObject* corner = world_.Find("Canvas/Options");
+  OptionsScreen* options = corner ? corner->GetComponent<OptionsScreen>() : nullptr;
+  if (!options) {
+    ReportOnce("levels", "Canvas/Options has no OptionsScreen; the level stays as it is");
+    return;
+  }
+  static constexpr const char* kOrder[] = {"6+", "2-3", "auto", "4-5"};
+  options->ChooseLevel(kOrder[nextLevel_ % std::size(kOrder)]);
+  ++nextLevel_;
+  openedAtLevel_ = 0;
+  ++counts_.levelChanges;
+}
+
 void Autoplay::PlanMenu() {
+  ChangeLevel();
   const std::string menu = kMenu;
   // Now and then the language button, else a puzzle; mostly the other one
   // than last time, so both are played (the second at once after the first).

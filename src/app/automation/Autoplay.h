@@ -5,7 +5,9 @@
 // one), holds help now and then, watches the hand that shows the first move
 // (or reaches for the board half-way through it), watches some rewards to
 // the end and skips others with the next button, goes back to the menu and
-// switches the language. It reads the screens from the scene (object paths, transforms,
+// switches the language; after its first minute it changes the puzzles' level
+// on the way through the menu, as a grown-up would in the corner, so that a
+// long run plays every level. It reads the screens from the scene (object paths, transforms,
 // components' fields) and presses where a finger would, so a covered control
 // is not hit. Its choices come from its own generator, seeded from the run's
 // seed: a seed gives the same play every time.
@@ -48,6 +50,7 @@ class Autoplay {
     int32_t adsClosed = 0;
     int32_t handsWatched = 0;  // the hand showing the first move, watched to its end
     int32_t handsStopped = 0;  // or stopped half-way by the child's own move
+    int32_t levelChanges = 0;
   };
   const Counts& counts() const { return counts_; }
   std::string Summary() const;
@@ -61,6 +64,8 @@ class Autoplay {
 
   void Plan();
   void PlanMenu();
+  // The next level choice, once enough has been played at this one.
+  void ChangeLevel();
   void PlanPuzzle(Screen screen, const std::string& root);
   void PlanReward(const std::string& root);
   void PlanRingDrag(const std::string& root);
@@ -101,6 +106,9 @@ class Autoplay {
   int32_t unknownFrames_ = 0;
   int32_t lastPuzzle_ = 0;  // 1: rings, 2: tiles; the menu picks the other one more often
   int32_t opened_ = 0;      // the puzzles opened so far, as those bits
+  int64_t frames_ = 0;
+  int32_t openedAtLevel_ = 0;  // puzzle screens opened since the level last changed
+  size_t nextLevel_ = 0;
 };
 
 }  // namespace picturn

@@ -68,14 +68,15 @@ bool SoakSamples::AfterFrame(World& world, uint64_t frame, std::string& error) {
     const int32_t alive = puzzle->tileTexturesAlive();
     mostAlive_ = std::max(mostAlive_, alive);
     mostOnBoard_ = std::max(mostOnBoard_, alive - puzzle->tileTexturesPrepared());
+    largestBoard_ = std::max(largestBoard_, puzzle->PieceCount());
   }
   if ((frame + 1) % uint64_t(every_) != 0) return true;
   errno = 0;
   out_ << "frame " << frame + 1 << " rss_kb " << ResidentKilobytes() << " tile_textures " << mostAlive_
        << " board_tiles " << mostOnBoard_ << " heap_kb " << HeapKilobytes() << " cached " << world.resources().cached()
-       << "\n"
+       << " board_size " << largestBoard_ << "\n"
        << std::flush;
-  mostAlive_ = mostOnBoard_ = 0;
+  mostAlive_ = mostOnBoard_ = largestBoard_ = 0;
   if (out_) return true;
   error = errno ? std::strerror(errno) : "a write failed";
   out_.close();

@@ -1,8 +1,11 @@
 #include "game/menu/OptionsScreen.h"
 
+#include <iterator>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/services/Prefs.h"
 
 #ifndef PICTURN_COMPANY_ID
 #error "PICTURN_COMPANY_ID is set by the build (CMake cache variable PICTURN_COMPANY_ID)"
@@ -28,7 +31,12 @@ void OptionsScreen::Describe(TypeBuilder<OptionsScreen>& t) {
       .Field("storageNotice", &OptionsScreen::storageNotice)
       .Op("OpenURL", &OptionsScreen::OpenURL)
       .Op("OpenMarketApps", &OptionsScreen::OpenMarketApps)
-      .Op("QuitGame", &OptionsScreen::QuitGame);
+      .Field("levelMarks", &OptionsScreen::levelMarks)
+      .Field("clearLabel", &OptionsScreen::clearLabel)
+      .Field("clearAgainLabel", &OptionsScreen::clearAgainLabel)
+      .Op("QuitGame", &OptionsScreen::QuitGame)
+      .Op("ChooseLevel", &OptionsScreen::ChooseLevel)
+      .Op("ClearProgress", &OptionsScreen::ClearProgress);
 }
 
 void OptionsScreen::Awake() {
@@ -49,8 +57,48 @@ void OptionsScreen::QuitGame() {
   ShowArmed(true);
 }
 
+void OptionsScreen::ChooseLevel(const std::string& choice) {
+  bool known = false;
+  for (const char* c : kLevelChoices) known = known || choice == c;
+  if (!known) {
+    world().log().Errorf("OptionsScreen on {}: \"{}\" is no level; the choices are 2-3, 4-5, 6+ and auto",
+                         gameObject().Path(), choice);
+    return;
+  }
+  world().prefs().SetString("level_choice", choice);
+  MarkLevel();
+}
+
+void OptionsScreen::MarkLevel() {
+  const std::string stored = world().prefs().GetString("level_choice");
+  size_t chosen = 1;  // nothing stored, or nothing known: the game's own board
+  for (size_t i = 0; i < std::size(kLevelChoices); ++i)
+    if (stored == kLevelChoices[i]) chosen = i;
+  for (size_t i = 0; i < levelMarks.size(); ++i)
+    if (GameObject* mark = levelMarks[i].get()) mark->SetActive(i == chosen);
+}
+
+void OptionsScreen::ClearProgress() {
+  if (!clearArmed_) {
+    clearArmedAt_ = world().time().unscaledTime();
+    ShowClearArmed(true);
+    return;
+  }
+  ShowClearArmed(false);
+  Prefs& prefs = world().prefs();
+  for (const char* key : kProgressKeys) prefs.DeleteKey(key);
+  world().log().Debugf("OptionsScreen on {}: what the child has done is cleared", gameObject().Path());
+}
+
+void OptionsScreen::ShowClearArmed(bool armed) {
+  clearArmed_ = armed;
+  if (GameObject* label = clearLabel.get()) label->SetActive(!armed);
+  if (GameObject* again = clearAgainLabel.get()) again->SetActive(armed);
+}
+
 void OptionsScreen::Update() {
   if (quitArmed_ && world().time().unscaledTime() - armedAt_ >= quitArmedSeconds) ShowArmed(false);
+  if (clearArmed_ && world().time().unscaledTime() - clearArmedAt_ >= quitArmedSeconds) ShowClearArmed(false);
   ShowStorageNotice();
 }
 
@@ -60,7 +108,10 @@ void OptionsScreen::ShowStorageNotice() {
   if (GameObject* notice = storageNotice.get(); notice && notice->activeSelf() != full) notice->SetActive(full);
 }
 
-void OptionsScreen::OnDisable() { ShowArmed(false); }
+void OptionsScreen::OnDisable() {
+  ShowArmed(false);
+  ShowClearArmed(false);
+}
 
 void OptionsScreen::ShowArmed(bool armed) {
   quitArmed_ = armed;
