@@ -1,7 +1,9 @@
 // What a picture change adds to its frame, on the game's own scene and the
 // software renderer at 1280 x 720, against the 16.7 ms of a frame at 60 Hz:
-// the set-up of the next-picture press (picture, nine tile textures cut,
-// video, two clips) and the uploads of the new textures when it is drawn.
+// the set-up of the next-picture press (picture, the tile textures of its
+// level cut, video, two clips) and the uploads of the new textures when it
+// is drawn, at every level of both puzzles (2 x 2 to 4 x 4 tiles, 2 to 4
+// rings; 3 is the game's own board).
 //   cold:     the set-up loads everything itself (nothing prepared ahead)
 //   prepared: the frames before it have prepared the next picture, one
 //             medium a frame, with the picture decoded off the frame
@@ -30,7 +32,7 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 
 class Game {
  public:
-  explicit Game(const char* screen) {
+  Game(const char* screen, int64_t level) {
     std::string error;
     BackendOptions options;
     options.width = 1280;
@@ -44,6 +46,7 @@ class Game {
     world_ = std::make_unique<World>(o);
     ok_ = backend_ && LoadScene(*world_, kAssets / "scenes/main.scene.json").ok;
     if (!ok_) return;
+    world_->prefs().SetString("level_choice", level == 2 ? "2-3" : level == 4 ? "6+" : "4-5");
     Frame();
     GameObject* s = world_->Find(std::string("Canvas/") + screen);
     s->SetActive(true);
@@ -73,10 +76,11 @@ class Game {
   bool ok_ = false;
 };
 
-// state.range(0): 0 the ring puzzle, 1 the tile puzzle.
+// state.range(0): 0 the ring puzzle, 1 the tile puzzle; state.range(1): the level.
 void Run(benchmark::State& state, bool prepared) {
-  Game game(state.range(0) == 0 ? "CircularPuzzle" : "SquarePuzzle");
+  Game game(state.range(0) == 0 ? "CircularPuzzle" : "SquarePuzzle", state.range(1));
   if (!game.ok()) return state.SkipWithError("the game's scene does not load");
+  if (game.puzzle().level() != state.range(1)) return state.SkipWithError("the board is not at the level asked");
   game.puzzle().prepareAhead = prepared;
   double worst = 0, total = 0, worstPreparing = 0, worstFrame = 0, ordinaryTotal = 0;
   int64_t changes = 0;
@@ -114,16 +118,14 @@ void BM_PictureChangeCold(benchmark::State& state) { Run(state, false); }
 void BM_PictureChangePrepared(benchmark::State& state) { Run(state, true); }
 
 BENCHMARK(BM_PictureChangeCold)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"tiles", "level"})
+    ->ArgsProduct({{0, 1}, {2, 3, 4}})
     ->UseManualTime()
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureChangePrepared)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"tiles", "level"})
+    ->ArgsProduct({{0, 1}, {2, 3, 4}})
     ->UseManualTime()
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
