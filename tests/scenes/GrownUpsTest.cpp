@@ -129,13 +129,16 @@ TEST(GrownUpsCorner, TheGateGuardsTheOptionsWhoseChoicesLastAndWhoseLabelsFollow
   const json stored = json::parse(ReadFile(prefs));
   EXPECT_EQ(stored["language"], "en");
   EXPECT_EQ(stored["music"], "off");
+  EXPECT_EQ(stored["level_choice"], "6+");
   const GameRun again = RunScript(
       "frames 2\n"
       "expect Music AudioSource.isPlaying == true\n"
       "expect Music AudioSource.audible == false\n"
       "expect Sound/Channel1 AudioSource.clip == \"menu/welcome_en\"\n"
       "expect Sound/Channel1 AudioSource.audible == true\n"
-      "expect Canvas/Menu/NameRing Text.text == \"Circles\"\n",
+      "expect Canvas/Menu/NameRing Text.text == \"Circles\"\n"
+      "wait 1.5\ntap Canvas/Menu/ButtonTiles\nwait 1.5\n"
+      "expect Canvas/SquarePuzzle/Tiles/Tile15 GameObject.activeSelf == true\n",
       {"--prefs", prefs});
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 
