@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/PuzzleFixtures.h"
+#include "game/puzzles/PuzzleHint.h"
 #include "support/RunGame.h"
 
 namespace picturn::test {
@@ -245,6 +246,33 @@ TEST(PuzzleLevel, ThreeQuickPicturesGiveTheNextPictureALargerGridNeverTheOneOnTh
   EXPECT_EQ(p.container().childCount(), 17u);
   EXPECT_EQ(p.world().prefs().GetString("level_tiles"), "4");
   EXPECT_FALSE(p.world().prefs().HasKey("level_rings"));
+}
+
+TEST(PuzzleLevel, TwoPicturesThatNeededTheHintGiveTheNextPictureASmallerGrid) {
+  TilePuzzle p;
+  p.world().prefs().SetString("level_choice", "auto");
+  auto* hint = p.screen().AddComponent<PuzzleHint>();
+  hint->hintSeconds = 5.0f;
+  p.Open();
+  for (int picture = 1; picture <= 2; ++picture) {
+    p.Seconds(5.5);  // quiet: the hint shows once
+    ASSERT_EQ(hint->hintsShown, picture);
+    p.Solve();  // quick otherwise: 6 s for nine tiles
+    EXPECT_EQ(p.puzzle().level(), 3);
+    p.puzzle().PressNextImage();
+  }
+  EXPECT_EQ(p.puzzle().level(), 2);
+  EXPECT_EQ(p.puzzle().pieces.size(), 4u);
+  EXPECT_EQ(p.world().prefs().GetString("level_tiles"), "2");
+  // Closed and opened again, the screen's hint counts from nought: what it
+  // showed before is not counted again.
+  p.Leave();
+  p.Open();
+  for (int picture = 1; picture <= 3; ++picture) {
+    p.Solve();
+    p.puzzle().PressNextImage();
+  }
+  EXPECT_EQ(p.puzzle().level(), 3);
 }
 
 }  // namespace
