@@ -191,6 +191,12 @@ Transform& RingPuzzle::ring(int i) {
   return Find(std::string("Canvas/CircularPuzzle/Rings/") + names[i])->transform();
 }
 
+float RingPuzzle::Edge(int i, int rings) {
+  static const float edges[3][4] = {
+      {0.33f, 0.99f}, {0.33f, 0.66f, 0.99f}, {0.99f / 7.0f, 0.99f * 3.0f / 7.0f, 0.99f * 5.0f / 7.0f, 0.99f}};
+  return edges[rings - 2][i];
+}
+
 void RingPuzzle::SetAngle(int i, float degrees) { ring(i).SetEulerAngles({0, 0, degrees}); }
 
 void RingPuzzle::Drag(float radius, float fromDegrees, float turn, float step, bool release) {

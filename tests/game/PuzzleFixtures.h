@@ -90,11 +90,15 @@ class RingPuzzle : public PuzzleWorld {
   CircularPuzzle& puzzle() { return *screen().GetComponent<CircularPuzzle>(); }
   PuzzleScreen& flow() override { return puzzle(); }
   void Solve() override;
-  // Distance from the centre of the middle of each ring's band, on a disc of
-  // this many rings; the disc holds a fourth ring, hidden on the game's own
-  // board of three.
+  // Where each ring's band ends, as fractions of the disc's half width, on a
+  // disc of 2, 3 or 4 rings (the disc holds a fourth ring, hidden at three):
+  // equal bands at three; at two and four an inner disc as wide across as
+  // each ring.
+  static float Edge(int i, int rings);
+  // Distance from the centre of the middle of each ring's band.
   static float Radius(int i, int rings = 3) {
-    return kDisc * 0.495f / static_cast<float>(rings) * (static_cast<float>(i) + 0.5f);
+    const float inner = i == 0 ? 0.0f : Edge(i - 1, rings);
+    return kDisc * 0.5f * (inner + Edge(i, rings)) * 0.5f;
   }
   RotateImage& input() { return *Find("Canvas/CircularPuzzle/Rings")->GetComponent<RotateImage>(); }
   Transform& ring(int i);

@@ -204,16 +204,24 @@ TEST(PuzzleLevel, EveryRingLevelPicksTurnsSnapsAndRewardsItsRingsOnce) {
       EXPECT_EQ(p.ring(i).gameObject().activeSelf(), i < n) << i;
       if (i >= n) continue;
       const Image& image = *p.ring(i).gameObject().GetComponent<Image>();
-      EXPECT_NEAR(image.ringOuter, 0.99f * static_cast<float>(i + 1) / static_cast<float>(n), 1e-6f) << i;
+      EXPECT_NEAR(image.ringInner, i == 0 ? 0.0f : RingPuzzle::Edge(i - 1, n), 1e-6f) << i;
+      EXPECT_NEAR(image.ringOuter, RingPuzzle::Edge(i, n), 1e-6f) << i;
       EXPECT_GE(p.Angle(i), 10.0f);
       EXPECT_LE(p.Angle(i), 350.0f);
     }
-    // A press in each band turns that ring alone; beyond the last, none.
+    // A press in each band, near either edge, turns that ring alone; beyond
+    // the last, none.
     for (int i = 0; i <= n; ++i) {
       for (int r = 0; r < n; ++r) p.SetAngle(r, 100.0f);
-      p.Drag(i < n ? RingPuzzle::Radius(i, n) : 0.4975f * RingPuzzle::kDisc, 0.0f, 45.0f);
+      const float half = RingPuzzle::kDisc * 0.5f;
+      const float inner = i == 0 ? 0.0f : RingPuzzle::Edge(i - 1, n) * half;
+      p.Drag(i < n ? inner + 4.0f : 0.4975f * RingPuzzle::kDisc, 0.0f, 45.0f);
       EXPECT_EQ(input.circleNumber(), i);
       for (int r = 0; r < n; ++r) EXPECT_NEAR(p.Angle(r), r == i ? 145.0f : 100.0f, 0.01f) << r << " pressed " << i;
+      if (i == n) continue;
+      p.SetAngle(i, 100.0f);
+      p.Drag(RingPuzzle::Edge(i, n) * half - 4.0f, 0.0f, 45.0f);
+      EXPECT_EQ(input.circleNumber(), i) << "near its outer edge";
     }
     // Each snaps within 10 degrees; the reward comes once, with the last.
     for (int i = 0; i < n; ++i) {

@@ -403,10 +403,9 @@ void Autoplay::PlanRingDrag(const std::string& root) {
   if (turned.empty()) return;
   const int32_t n = turned[static_cast<size_t>(random_.Range(0, static_cast<int>(turned.size())))];
 
-  // The ring is picked by the distance of the press from the centre, in
-  // bands of equal width.
-  const float band = turn->BandWidth();
-  const float radius = (static_cast<float>(n) + random_.Range(0.35f, 0.65f)) * band;
+  // The ring is picked by the distance of the press from the centre: the
+  // press lands about the middle of its band.
+  const float radius = turn->RingRadius(n, random_.Range(0.35f, 0.65f));
   const float start = random_.Range(0.0f, 360.0f);
   const float needed = RotateImage::Turn(shown[static_cast<size_t>(n)]->eulerAngles().z, 0.0f);
   const float sign = needed < 0 ? -1.0f : 1.0f;

@@ -16,19 +16,20 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kSnapDegrees = 10.0f;
 
-// The bands of a disc of n rings, as fractions of its half width: every ring
-// is `band` wide; its seam straddles its outer edge.
+// The bands of a disc of n rings, as fractions of its half width, and the
+// seam that straddles each ring's outer edge. Three rings are the game's own
+// board, of equal width. At two and four the inner disc is as wide across as
+// each ring is from edge to edge, so that no band is a smaller target than
+// another: the widest bands the disc can hold.
 struct RingBands {
-  float band;
   float edges[RotateImage::kMostRings];
   float seams[RotateImage::kMostRings][2];
 };
 constexpr RingBands kBands[] = {
-    {0.495f, {0.495f, 0.99f}, {{0.489f, 0.501f}, {0.984f, 0.996f}}},
-    {0.33f, {0.33f, 0.66f, 0.99f}, {{0.324f, 0.336f}, {0.654f, 0.666f}, {0.984f, 0.996f}}},
-    {0.2475f,
-     {0.2475f, 0.495f, 0.7425f, 0.99f},
-     {{0.2415f, 0.2535f}, {0.489f, 0.501f}, {0.7365f, 0.7485f}, {0.984f, 0.996f}}},
+    {{0.33f, 0.99f}, {{0.324f, 0.336f}, {0.984f, 0.996f}}},
+    {{0.33f, 0.66f, 0.99f}, {{0.324f, 0.336f}, {0.654f, 0.666f}, {0.984f, 0.996f}}},
+    {{0.14142857f, 0.42428571f, 0.70714286f, 0.99f},
+     {{0.1354f, 0.1474f}, {0.4183f, 0.4303f}, {0.7011f, 0.7131f}, {0.984f, 0.996f}}},
 };
 const RingBands& BandsOf(int32_t count) { return kBands[count - RotateImage::kFewestRings]; }
 }  // namespace
@@ -93,10 +94,29 @@ std::vector<RectTransform*> RotateImage::ShownRings() const {
   return shown;
 }
 
-float RotateImage::BandWidth() const {
+float RotateImage::RingRadius(int32_t ring, float across) const {
   const auto* rect = dynamic_cast<const RectTransform*>(&transform());
-  if (!rect || ringCount_ < kFewestRings) return 0.0f;
-  return rect->rect().width * 0.5f * BandsOf(ringCount_).band;
+  if (!rect || ring < 0 || ring >= ringCount_ || ringCount_ < kFewestRings) return 0.0f;
+  const float half = rect->rect().width * 0.5f;
+  if (ringCount_ == 3) return (static_cast<float>(ring) + across) * (half * 0.33f);
+  const RingBands& bands = BandsOf(ringCount_);
+  const float inner = ring == 0 ? 0.0f : bands.edges[ring - 1];
+  return half * (inner + across * (bands.edges[ring] - inner));
+}
+
+int32_t RotateImage::BandAt(float distance) const {
+  if (!rectTransform_ || ringCount_ < kFewestRings) return ringCount_;
+  const float half = rectTransform_->rect().width * 0.5f;
+  if (ringCount_ == 3) {
+    // The game's own board: bands of a third of the disc's radius each.
+    const float band = half * 0.33f;
+    const float bands = band > 0 ? std::trunc(distance / band) : 3.0f;
+    return bands < 3.0f ? static_cast<int32_t>(bands) : 3;
+  }
+  const RingBands& bands = BandsOf(ringCount_);
+  for (int32_t i = 0; i < ringCount_; ++i)
+    if (distance < half * bands.edges[i]) return i;
+  return ringCount_;
 }
 
 void RotateImage::SetRingCount(int32_t count) {
@@ -154,10 +174,7 @@ float RotateImage::AngleOf(glm::vec2 local) { return std::atan2(local.y, local.x
 void RotateImage::OnPointerDown(const PointerEventData& event) {
   LookUp();  // a press can come before the first frame's step
   const glm::vec2 p = ToLocal(event.position);
-  const float band = rectTransform_ ? BandWidth() : 0.0f;
-  const auto outside = static_cast<float>(ringCount_);
-  const float bands = band > 0 ? std::trunc(glm::length(p) / band) : outside;
-  CircleNumber_ = bands < outside ? static_cast<int32_t>(bands) : ringCount_;
+  CircleNumber_ = BandAt(glm::length(p));
   startAngle_ = AngleOf(p);
   if (RectTransform* ring = Ring(CircleNumber_)) startEulerAngles_ = ring->eulerAngles();
   isDragging_ = true;

@@ -5,12 +5,13 @@
 // degrees of upright snaps there and stays, and once every ring stands
 // upright the puzzle is told so.
 //
-// The disc holds 2, 3 or 4 rings (the puzzle's level, SetRingCount), of
-// equal width across the same disc: the first of `rings`, innermost first,
-// are shown, clipped to their bands, with a seam drawn on the outer edge of
-// each; the rest are hidden. Three rings are the game's own board, with the
-// bands the scene draws. A scene that lists no rings has the three named
-// ones.
+// The disc holds 2, 3 or 4 rings (the puzzle's level, SetRingCount) across
+// the same disc: the first of `rings`, innermost first, are shown, clipped to
+// their bands, with a seam drawn on the outer edge of each; the rest are
+// hidden. Three rings are the game's own board, with the bands the scene
+// draws, of equal width; at two and four the inner disc is as wide across as
+// each ring, the widest bands the disc can hold. A scene that lists no rings
+// has the three named ones.
 #include <cstdint>
 #include <vector>
 
@@ -44,10 +45,12 @@ class RotateImage : public Component, public PointerHandler {
   // clipped to its band, and hides the others.
   void SetRingCount(int32_t count);
   int32_t ringCount() const { return ringCount_; }
-  // The rings shown, innermost first, each this wide across (the element's
-  // own units; 0 before the first frame's look-up).
+  // The rings shown, innermost first.
   std::vector<RectTransform*> ShownRings() const;
-  float BandWidth() const;
+  // The distance from the centre, in the element's own units, at a fraction
+  // across a shown ring's band (0 its inner edge, 1 its outer); 0 for a ring
+  // not shown.
+  float RingRadius(int32_t ring, float across) const;
 
   // Turns each ring shown to its own random angle from 10 to 350 degrees,
   // outside the snap zone on both sides.
@@ -78,6 +81,9 @@ class RotateImage : public Component, public PointerHandler {
   // A screen point in the element's own units, from its pivot.
   glm::vec2 ToLocal(glm::vec2 screen) const;
   static float AngleOf(glm::vec2 local);
+  // The band of a press this far from the centre: the ring's number, or
+  // the ring count beyond the last.
+  int32_t BandAt(float distance) const;
 
   RectTransform* rectTransform_ = nullptr;
   Ref<CircularPuzzle> circularPuzzle_;
