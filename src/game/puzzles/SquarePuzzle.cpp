@@ -133,7 +133,9 @@ void SquarePuzzle::PlaceGrid(GameObject& container, int32_t pictureWidth, int32_
   // The scene centres the 3 x 3 grid of the picture's tiles; another grid of
   // the same picture is moved by half the difference in its span (in the
   // container's parent's units), so that its centre stays where it was.
-  const float shift = static_cast<float>(2 * (pictureWidth / 3) - (ROWS - 1) * pw) * 0.5f * rect->localScale().x;
+  const int32_t homeTile = pictureWidth / PuzzleLevel::kDefault;  // a tile of the 3 x 3 grid, cut as tiles are
+  const int32_t moved = (PuzzleLevel::kDefault - 1) * homeTile - (ROWS - 1) * pw;
+  const float shift = static_cast<float>(moved) * 0.5f * rect->localScale().x;
   rect->SetAnchoredPosition(containerHome_ + glm::vec2(shift, shift));
 }
 
