@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/media/Texture.h"
@@ -236,6 +238,29 @@ TEST(PuzzleLevel, EveryRingLevelPicksTurnsSnapsAndRewardsItsRingsOnce) {
     EXPECT_EQ(p.Playing("sfx/finish"), 1);
     EXPECT_TRUE(p.Errors().empty());
   }
+}
+
+TEST(PuzzleLevel, TilesCutAheadAtAnotherLevelAreCutAgainAtTheChosenOne) {
+  PuzzleOptions o;
+  o.allPictures = PictureFile::Coded900;
+  TilePuzzle p(o);
+  p.Open();
+  const auto prepared = [&] { return p.puzzle().prepared() && p.puzzle().prepared()->boardPrepared; };
+  for (int i = 0; i < 300 && !prepared(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    p.Frames(1);
+  }
+  ASSERT_TRUE(prepared());
+  EXPECT_EQ(p.puzzle().tileTexturesPrepared(), 9);
+  p.world().prefs().SetString("level_choice", "6+");
+  p.puzzle().PressNextImage();
+  ASSERT_EQ(p.puzzle().listTexture.size(), 16u);
+  const Texture& corner = *p.puzzle().listTexture[12];  // tile (3, 0)
+  ASSERT_EQ(corner.width(), 225);
+  EXPECT_EQ(corner.GetPixel(224, 0), CodedPixel(899, 0));
+  EXPECT_EQ(p.tile(12)->GetComponent<Image>()->sprite->texture().get(), &corner);
+  p.Frames(1);
+  EXPECT_EQ(p.puzzle().tileTexturesAlive() - p.puzzle().tileTexturesPrepared(), 16) << "the nine cut ahead are gone";
 }
 
 TEST(PuzzleLevel, ThreeQuickPicturesGiveTheNextPictureALargerGridNeverTheOneOnTheBoard) {
