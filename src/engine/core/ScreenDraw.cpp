@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace picturn {
 
@@ -97,7 +98,7 @@ constexpr double kWholeShare = 0.6;
 }  // namespace
 
 struct FrameRecorder::Op {
-  enum Kind : uint8_t { kCopy, kGeometry, kFill } kind = kCopy;
+  enum Kind : uint8_t { kCopy, kGeometry, kFill, kBlend } kind = kCopy;
   SDL_Texture* texture = nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_ScaleMode scale = SDL_ScaleModeNearest;
@@ -161,6 +162,64 @@ void ScreenGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vert
                     const int* indices, int indexCount) {
   if (FrameRecorder* r = RecorderFor(renderer)) return r->Geometry(texture, vertices, vertexCount, indices, indexCount);
   SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
+}
+
+namespace {
+// Blends the premultiplied `texture`, placed at `to`, over the output
+// within `cut` only.
+void BlendPremultiplied(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& to, SDL_Rect cut) {
+  Uint32 format = 0;
+  int tw = 0, th = 0;
+  if (!texture || SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0 || tw != to.w || th != to.h) return;
+  int bpp = 0;
+  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+  if (!SDL_PixelFormatEnumToMasks(format, &bpp, &rm, &gm, &bm, &am) || bpp != 32 || am == 0) return;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer, &outW, &outH);
+  cut = Intersection(Intersection(cut, to), {0, 0, outW, outH});
+  if (Empty(cut)) return;
+  const int alphaShift = am == 0xFF ? 0 : am == 0xFF00 ? 8 : am == 0xFF0000 ? 16 : 24;
+  std::vector<Uint32> under(size_t(cut.w) * size_t(cut.h));
+  if (SDL_RenderReadPixels(renderer, &cut, format, under.data(), cut.w * 4) != 0) return;
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &locked, &pitch) != 0) return;
+  for (int y = 0; y < cut.h; ++y) {
+    const auto* over =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(locked) + size_t(cut.y - to.y + y) * size_t(pitch)) +
+        (cut.x - to.x);
+    Uint32* row = &under[size_t(y) * size_t(cut.w)];
+    for (int x = 0; x < cut.w; ++x) {
+      const Uint32 p = over[x];
+      const Uint32 keep = 255 - ((p >> alphaShift) & 0xFF);
+      if (keep == 0) {
+        row[x] = p;
+        continue;
+      }
+      // Two channels at once, 16 bits apart: keep * under / 255 is each channel's
+      // share of what lies under, and no sum carries into the next byte.
+      const Uint32 d = row[x];
+      const Uint32 evens = PairTimesOver255(d & 0x00FF00FF, keep), odds = PairTimesOver255((d >> 8) & 0x00FF00FF, keep);
+      row[x] = p + evens + (odds << 8);
+    }
+  }
+  SDL_UnlockTexture(texture);
+  // Back onto the output as a plain copy, which the software renderer does row by row.
+  SDL_Texture* blended = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, cut.w, cut.h);
+  if (!blended) return;
+  SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_NONE);
+  if (SDL_UpdateTexture(blended, nullptr, under.data(), cut.w * 4) == 0)
+    SDL_RenderCopy(renderer, blended, nullptr, &cut);
+  SDL_RenderFlush(renderer);
+  SDL_DestroyTexture(blended);
+}
+}  // namespace
+
+void ScreenBlendPremultiplied(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& dst) {
+  if (FrameRecorder* r = RecorderFor(renderer)) return r->Blend(texture, dst);
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer, &clip);
+  BlendPremultiplied(renderer, texture, dst, SDL_RenderIsClipEnabled(renderer) ? clip : dst);
 }
 
 void ScreenFill(SDL_Renderer* renderer, const SDL_FRect& rect) {
@@ -291,6 +350,17 @@ void FrameRecorder::Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, i
     now_->vertices.resize(size_t(op.firstVertex));
     if (op.indexCount) now_->indices.resize(size_t(op.firstIndex));
   }
+}
+
+void FrameRecorder::Blend(SDL_Texture* texture, const SDL_Rect& dst) {
+  if (!texture) return;
+  Op op;
+  op.kind = Op::kBlend;
+  op.texture = texture;
+  op.blend = SDL_BLENDMODE_BLEND;
+  op.dst = {float(dst.x), float(dst.y), float(dst.w), float(dst.h)};
+  op.bounds = dst;
+  Keep(op);
 }
 
 void FrameRecorder::Fill(const SDL_FRect& rect) {
@@ -490,6 +560,13 @@ void FrameRecorder::DrawOp(const Frame& frame, const Op& op, const SDL_Rect* are
   } else {
     SDL_RenderSetClipRect(renderer_, op.clipped ? &op.clip : nullptr);
   }
+  if (op.kind == Op::kBlend) {
+    const SDL_Rect output{0, 0, width_, height_};
+    SDL_Rect cut = area ? *area : output;
+    if (op.clipped) cut = Intersection(cut, op.clip);
+    BlendPremultiplied(renderer_, op.texture, Truncated(op.dst), cut);
+    return;
+  }
   if (op.texture) {
     SDL_SetTextureBlendMode(op.texture, op.blend);
     SDL_SetTextureScaleMode(op.texture, op.scale);
@@ -508,6 +585,7 @@ void FrameRecorder::DrawOp(const Frame& frame, const Op& op, const SDL_Rect* are
       SDL_SetRenderDrawBlendMode(renderer_, op.blend);
       SDL_RenderFillRectF(renderer_, &op.dst);
       break;
+    case Op::kBlend: break;  // drawn above
   }
 }
 

@@ -33,6 +33,21 @@ void ScreenCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* sr
 // Triangles, textured (null: in the vertices' colours) as SDL_RenderGeometry draws them.
 void ScreenGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
+// A picture whose every channel is already premultiplied (times its alpha
+// over 255, cut down) blended at its own size at `dst`, each channel as
+// c + (255 - alpha) * under / 255, cut down: the sums SDL's blitter makes of
+// a faded or tinted copy, which it makes pixel by pixel at many times the
+// cost. The texture is a streaming one of the software renderer, whose
+// pixels are read where they lie; it is drawn over what the output holds,
+// read back.
+void ScreenBlendPremultiplied(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& dst);
+// Each of the two bytes at bits 0 and 16 of `pair` times `k` (at most 255)
+// over 255, cut down, as SDL's blitter divides; no sum carries into the
+// other byte. (x + (x >> 8) + 1) >> 8 is x / 255 for every x up to 255 * 255.
+inline Uint32 PairTimesOver255(Uint32 pair, Uint32 k) {
+  const Uint32 x = pair * k;
+  return ((x + ((x >> 8) & 0x00FF00FF) + 0x00010001) >> 8) & 0x00FF00FF;
+}
 // A rectangle in the renderer's draw colour and blend mode as they stand.
 void ScreenFill(SDL_Renderer* renderer, const SDL_FRect& rect);
 void ScreenFill(SDL_Renderer* renderer, const SDL_Rect& rect);
@@ -81,6 +96,7 @@ class FrameRecorder {
   friend void ScreenCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*);
   friend void ScreenGeometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
   friend void ScreenFill(SDL_Renderer*, const SDL_FRect&);
+  friend void ScreenBlendPremultiplied(SDL_Renderer*, SDL_Texture*, const SDL_Rect&);
   friend void ScreenClip(SDL_Renderer*, const SDL_Rect*);
 
   struct Op;
@@ -90,6 +106,7 @@ class FrameRecorder {
   void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
   void Geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
   void Fill(const SDL_FRect& rect);
+  void Blend(SDL_Texture* texture, const SDL_Rect& dst);
   void Clip(const SDL_Rect* clip);
   // Keeps a draw whose bounds and state are filled in, with its hash.
   void Keep(Op& op);
