@@ -244,19 +244,10 @@ SDL_Texture* Text::Faded(SDL_Renderer* renderer, SDL_Color over) {
     faded_.reset();
     return nullptr;
   }
-  // As SDL's own blit lays a fade and a tint on each pixel, whole numbers cut down.
-  const uint32_t mr = over.r, mg = over.g, mb = over.b, ma = over.a;
-  for (int y = 0; y < pixels_->h; ++y) {
-    const auto* from =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) + y * pixels_->pitch);
-    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
-    for (int x = 0; x < pixels_->w; ++x) {
-      const uint32_t p = from[x];
-      const uint32_t a = (p >> 24) * ma / 255, r = ((p >> 16) & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255,
-                     b = (p & 0xFF) * mb / 255;
-      to[x] = a << 24 | r << 16 | g << 8 | b;
-    }
-  }
+  const PixelFade fade(SDL_PIXELFORMAT_ARGB8888, over);
+  for (int y = 0; y < pixels_->h; ++y)
+    fade.Row(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + y * pixels_->pitch),
+             reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + y * pitch), pixels_->w);
   SDL_UnlockTexture(faded_.get());
   MarkTextureChanged(faded_.get());
   fadedFor_ = over;

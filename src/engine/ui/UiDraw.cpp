@@ -224,6 +224,44 @@ bool CopyUpright(SDL_Renderer* renderer, SDL_Texture* texture, const glm::vec2 (
 
 }  // namespace
 
+PixelFade::PixelFade(Uint32 format, SDL_Color over) {
+  int bpp = 0;
+  Uint32 masks[4] = {};
+  if (!SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) || bpp != 32) return;
+  const Uint8 mods[4] = {over.r, over.g, over.b, over.a};
+  Uint8 byMask[4] = {255, 255, 255, 255};  // a byte no channel uses (the X of XRGB) keeps its value
+  for (int c = 0; c < 4; ++c)
+    for (int place = 0; place < 4; ++place)
+      if (masks[c] == Uint32(0xFF) << (8 * place)) {
+        byMask[place] = mods[c];
+        if (c == 3) alphaPlace_ = place;
+      }
+  for (int place = 0; place < 4; ++place)
+    for (int v = 0; v < 256; ++v) table_[place][v] = Uint8(v * byMask[place] / 255);
+  fades_ = true;
+}
+
+void PixelFade::Row(const Uint32* from, Uint32* to, int count) const {
+  for (int x = 0; x < count; ++x) {
+    const Uint32 p = from[x];
+    to[x] = Uint32(table_[0][p & 0xFF]) | Uint32(table_[1][(p >> 8) & 0xFF]) << 8 |
+            Uint32(table_[2][(p >> 16) & 0xFF]) << 16 | Uint32(table_[3][p >> 24]) << 24;
+  }
+}
+
+void PixelFade::RowPremultiplied(const Uint32* from, Uint32* to, int count) const {
+  Row(from, to, count);
+  if (alphaPlace_ < 0) return;
+  const int alphaShift = 8 * alphaPlace_;
+  const Uint32 alphaMask = Uint32(0xFF) << alphaShift;
+  for (int x = 0; x < count; ++x) {
+    const Uint32 p = to[x], a = (p >> alphaShift) & 0xFF;
+    if (a == 255) continue;
+    const Uint32 colours = PairTimesOver255(p & 0x00FF00FF, a) | PairTimesOver255((p >> 8) & 0x00FF00FF, a) << 8;
+    to[x] = (colours & ~alphaMask) | (p & alphaMask);
+  }
+}
+
 void DrawMesh(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices) {
   for (const SDL_Vertex& v : vertices)

@@ -39,6 +39,26 @@ void FillMesh(SDL_Renderer* renderer, const std::vector<SDL_Vertex>& vertices, c
 // opaque picture drawn untinted is copied without blending.
 void PrepareTexture(SDL_Texture* texture, bool opaque = false);
 
+// A fade and a tint laid into 32-bit pixels as SDL's copy lays them on each
+// pixel before it blends: every channel times its share of `over` over 255,
+// cut down to a whole number.
+class PixelFade {
+ public:
+  // For pixels in `format` (four bytes each); a format of another size fades nothing.
+  PixelFade(Uint32 format, SDL_Color over);
+  bool fades() const { return fades_; }
+  // `count` pixels from `from` into `to`, which may be the same.
+  void Row(const Uint32* from, Uint32* to, int count) const;
+  // The same, then each colour times the faded alpha over 255, cut down, as
+  // SDL's blend does before it adds what lies under (ScreenBlendPremultiplied).
+  void RowPremultiplied(const Uint32* from, Uint32* to, int count) const;
+
+ private:
+  Uint8 table_[4][256];  // by the byte's place in the pixel, lowest first
+  int alphaPlace_ = -1;  // the alpha's byte; none: -1
+  bool fades_ = false;
+};
+
 // The pieces of a quad's drawing that a kept look draws through as well.
 
 // Beyond this many pixels past the output a rectangle is cut to it before SDL
