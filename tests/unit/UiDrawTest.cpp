@@ -473,6 +473,50 @@ TEST_F(UiDrawTest, UprightPictureDrawnAtAnotherSizeIsKeptAtThatSize) {
   }
 }
 
+// An upright picture grown or shrunk whose fade or tint changes every frame
+// (a screen fading in or out, sliding as it fades) is blended from its kept
+// pixels at full strength: every frame shows exactly the pixels of the
+// straight draw, over a background whose every pixel differs, for fades and
+// tints from the faintest to none.
+TEST_F(UiDrawTest, AFadingLookShowsExactlyTheStraightDraw) {
+  auto patterned = Patterned();
+  struct Case {
+    const char* what;
+    float x, y, w, h;
+    bool opaque;
+    std::vector<SDL_Color> tints;  // one a frame, each unlike the one before
+    int fades;                     // frames blended from the kept pixels
+    float slide = 0;               // whole pixels a frame
+  };
+  const std::vector<SDL_Color> fadeIn = {{255, 255, 255, 0},   {255, 255, 255, 1},   {255, 255, 255, 28},
+                                         {255, 255, 255, 128}, {255, 255, 255, 254}, {255, 255, 255, 255}};
+  const std::vector<SDL_Color> tinted = {
+      {255, 248, 231, 24}, {200, 120, 50, 77}, {0, 0, 0, 200}, {217, 217, 217, 255}, {255, 0, 128, 255}};
+  const Case cases[] = {
+      // Untinted at last: SDL's plain blended copy, drawn straight.
+      {"shrunk, blended, fading in", 10, 7, 47, 35, false, fadeIn, 4},
+      {"grown, blended, tinted", 5, 3, 131, 80, false, tinted, 4},
+      {"grown, sliding as it fades", 3, 2, 90, 70, false, fadeIn, 4, 4},
+      // Copied without blending: a tint alone changes, drawn straight.
+      {"shrunk, opaque, tinted", 12, 9, 40, 30, true, {{217, 217, 217, 255}, {200, 120, 50, 255}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Texture* tex = patterned->GetSdlTexture(renderer);
+    PrepareTexture(tex, c.opaque);
+    KeptLook look;
+    for (size_t frame = 0; frame < c.tints.size(); ++frame) {
+      SCOPED_TRACE(frame);
+      const float x = c.x + c.slide * float(frame);
+      const glm::vec2 at[4] = {{x, c.y + c.h}, {x, c.y}, {x + c.w, c.y}, {x + c.w, c.y + c.h}};
+      const std::vector<uint8_t> straight = Drawn(tex, at, c.tints[frame]);
+      ASSERT_EQ(Drawn(tex, at, c.tints[frame], &look, patterned->contentStamp()), straight);
+    }
+    EXPECT_EQ(look.fades(), c.fades);
+    EXPECT_EQ(look.builds(), 0) << "a fade is never kept as a look";
+  }
+}
+
 // The kept looks of one renderer share one budget: when a new look wants
 // room, the one drawn least recently goes (not the one kept first), never one
 // drawn since the new look was last drawn, which passes the budget only while

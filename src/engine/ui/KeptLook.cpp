@@ -52,6 +52,7 @@ void KeptLook::Clear() {
 }
 
 void KeptLook::Forget() {
+  DropFull();
   cache_ = nullptr;
   picture_ = nullptr;
   pictureW_ = pictureH_ = 0;
@@ -69,8 +70,12 @@ bool KeptLook::Adopt(LookCache& looks) {
   return looks.keeps() && !SDL_GetRenderTarget(looks.renderer());
 }
 
+void KeptLook::DropFull() { std::vector<Uint32>().swap(full_); }
+
 bool KeptLook::MakePicture(LookCache& looks, int w, int h) {
-  if (picture_ && pictureW_ == w && pictureH_ == h) return true;
+  // A picture counted with the pixels of a fade is made anew, counted alone.
+  if (picture_ && pictureW_ == w && pictureH_ == h && full_.empty()) return true;
+  DropFull();
   SDL_Texture* made = looks.Make(*this, w, h, drawnBefore_);  // lets go of the one it had
   if (!made) return false;
   cache_ = &looks;
@@ -239,6 +244,12 @@ bool KeptLook::UprightKey::operator==(const UprightKey& o) const {
          src.h == o.src.h && w == o.w && h == o.h;
 }
 
+bool KeptLook::UprightKey::SameShape(const UprightKey& o) const {
+  UprightKey tinted = o;
+  tinted.color = color;
+  return *this == tinted;
+}
+
 bool KeptLook::DrawUpright(LookCache& looks, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
                            const glm::vec2 (&c)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color) {
   if (!Adopt(looks)) return false;
@@ -254,6 +265,14 @@ bool KeptLook::DrawUpright(LookCache& looks, SDL_Texture* texture, uint64_t cont
   if (next.w == copy.src.w && next.h == copy.src.h) return false;  // drawn at its size: a copy is the cheapest
   // A new size is drawn straight the first time and kept once it is drawn
   // the same way again: a picture that grows every frame is never kept.
+  const SDL_Rect dst{int(copy.dst.x), int(copy.dst.y), next.w, next.h};
+  // Its tint or fade changed since the last frame while its shape held (a
+  // fade changes every frame): blended from its pixels at full strength. One
+  // reaching beyond the output is drawn straight, as SDL cuts it.
+  if (!found.beyond && next.SameShape(uprightLast_) && !(next == uprightLast_)) {
+    uprightLast_ = next;
+    return Fade(looks, next, dst);
+  }
   if (!(uprightValid_ && next == upright_)) {
     if (!(next == uprightLast_ && BuildUpright(looks, next))) {
       uprightLast_ = next;
@@ -261,7 +280,6 @@ bool KeptLook::DrawUpright(LookCache& looks, SDL_Texture* texture, uint64_t cont
     }
   }
   uprightLast_ = next;
-  const SDL_Rect dst{int(copy.dst.x), int(copy.dst.y), next.w, next.h};
   CopyPicture(&dst, nullptr);
   return true;
 }
@@ -285,6 +303,72 @@ bool KeptLook::BuildUpright(LookCache& looks, const UprightKey& key) {
   SDL_SetTextureBlendMode(picture_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   upright_ = key;
   uprightValid_ = true;
+  return true;
+}
+
+bool KeptLook::Fade(LookCache& looks, const UprightKey& key, const SDL_Rect& dst) {
+  // SDL's blend of a faded or tinted copy is what ScreenBlendPremultiplied
+  // sums. An untinted one goes through another blitter, which rounds
+  // otherwise, and one copied without blending blends nothing: both are
+  // drawn straight.
+  const SDL_Color c = key.color;
+  if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return false;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(key.texture, &blend);
+  if (blend != SDL_BLENDMODE_BLEND) return false;
+  const PixelFade fade(looks.format(), key.color);
+  if (!fade.fades()) return false;
+  SDL_Renderer* renderer = looks.renderer();
+  const size_t pixels = size_t(key.w) * size_t(key.h);
+  if (!(picture_ && !full_.empty() && fullKey_.SameShape(key))) {
+    // At full strength, scaled as SDL scales it before it fades and blends
+    // it, drawn into a target of its own and read back.
+    std::vector<Uint32> full(pixels);
+    SDL_Texture* target = SDL_CreateTexture(renderer, looks.format(), SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!target) return false;
+    bool read = SDL_SetRenderTarget(renderer, target) == 0;
+    if (read) {
+      Uint8 r = 255, g = 255, b = 255, a = 255;
+      SDL_GetTextureColorMod(key.texture, &r, &g, &b);
+      SDL_GetTextureAlphaMod(key.texture, &a);
+      SDL_SetTextureBlendMode(key.texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(key.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(key.texture, 255);
+      SDL_RenderCopy(renderer, key.texture, &key.src, nullptr);
+      SDL_SetTextureBlendMode(key.texture, blend);
+      SDL_SetTextureColorMod(key.texture, r, g, b);
+      SDL_SetTextureAlphaMod(key.texture, a);
+      read = SDL_RenderReadPixels(renderer, nullptr, looks.format(), full.data(), key.w * int(sizeof(Uint32))) == 0;
+      SDL_SetRenderTarget(renderer, nullptr);
+    }
+    SDL_DestroyTexture(target);
+    if (!read) return false;
+    // The faded picture, with the pixels at full strength counted beside it.
+    SDL_Texture* made =
+        looks.Make(*this, key.w, key.h, drawnBefore_, pixels * sizeof(Uint32), SDL_TEXTUREACCESS_STREAMING);
+    if (!made) return false;
+    cache_ = &looks;
+    picture_ = made;
+    pictureW_ = key.w, pictureH_ = key.h;
+    keptValid_ = uprightValid_ = false;
+    full_ = std::move(full);
+    fullKey_ = key;
+  }
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(picture_, nullptr, &out, &pitch) != 0) {
+    Clear();
+    return false;
+  }
+  for (int y = 0; y < key.h; ++y)
+    fade.RowPremultiplied(&full_[size_t(y) * size_t(key.w)],
+                          reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + size_t(y) * size_t(pitch)), key.w);
+  SDL_UnlockTexture(picture_);
+  MarkTextureChanged(picture_);
+  ScreenBlendPremultiplied(renderer, picture_, dst);
+  cache_->Drawn(*this, lastDrawn_);
+  ++copies_;
+  ++fades_;
   return true;
 }
 

@@ -7,6 +7,11 @@
 // pictures stand still most of the time.
 // A picture is kept once it has been drawn the same way two frames running,
 // so one that moves every frame (a ring being dragged) costs nothing extra.
+// An upright picture drawn grown or shrunk whose fade or tint changes from
+// frame to frame while its shape holds (a screen fading in) keeps its pixels
+// at full strength, lays each frame's fade into them and blends them with
+// the sums SDL's own faded copy makes (engine/core/ScreenDraw.h), which the
+// software renderer makes pixel by pixel at many times the cost.
 // Other renderers draw a turned quad as cheaply as an upright one, and for
 // them this draws straight through.
 // The kept pictures of every element drawn with one renderer share one
@@ -48,7 +53,8 @@ class KeptLook {
   int copies() const { return copies_; }
   int builds() const { return builds_; }
   int scaledCopies() const { return scaledCopies_; }  // of the copies, those drawn grown or shrunk
-  bool kept() const { return picture_ != nullptr; }   // whether a picture of it is kept now
+  int fades() const { return fades_; }  // of the copies, those blended faded from the pixels at full strength
+  bool kept() const { return picture_ != nullptr; }  // whether a picture of it is kept now
 
  private:
   friend class LookCache;
@@ -97,15 +103,29 @@ class KeptLook {
     SDL_Rect src{};
     int w = 0, h = 0;
     bool operator==(const UprightKey& o) const;
+    // The same but for the tint and fade.
+    bool SameShape(const UprightKey& o) const;
   };
   // Draws an upright picture through the kept one; false when the caller
   // copies it straight.
   bool DrawUpright(LookCache& looks, SDL_Texture* texture, uint64_t content, const UprightCopy& found,
                    const glm::vec2 (&corners)[4], float u0, float vTop, float u1, float vBottom, SDL_Color color);
   bool BuildUpright(LookCache& looks, const UprightKey& key);
+  // Draws the look at `dst` faded and tinted as the key says, from `full_`,
+  // which is drawn first when it does not show this shape; `picture_` then
+  // holds the faded pixels, premultiplied. False when the caller draws it
+  // straight.
+  bool Fade(LookCache& looks, const UprightKey& key, const SDL_Rect& dst);
+  // Lets go of `full_`.
+  void DropFull();
   UprightKey upright_;      // what `picture_` shows, when uprightValid_
   UprightKey uprightLast_;  // what was drawn upright last time
   bool uprightValid_ = false;
+  // The picture of `fullKey_` untinted and unfaded, in the cache's format, w
+  // x h rows without gaps, while `picture_` holds a fade of it; counted in
+  // the cache with `picture_`.
+  std::vector<Uint32> full_;
+  UprightKey fullKey_;
 
   Key kept_;  // what `picture_` shows
   Key last_;  // what was drawn last time
@@ -118,7 +138,7 @@ class KeptLook {
   SDL_Texture* picture_ = nullptr;        // owned by `cache_`
   int pictureW_ = 0, pictureH_ = 0;
   float keptFractionX_ = 0, keptFractionY_ = 0;  // where in its first pixel the kept look starts
-  int copies_ = 0, builds_ = 0, scaledCopies_ = 0;
+  int copies_ = 0, builds_ = 0, scaledCopies_ = 0, fades_ = 0;
   std::vector<SDL_Vertex> quad_, scratch_;
   std::vector<int> quadIndices_;
 };

@@ -54,12 +54,12 @@ void LookCache::SetBudget(size_t bytes) {
   if (bytes_ > budget_) MakeRoom(0, UINT64_MAX);
 }
 
-SDL_Texture* LookCache::Make(KeptLook& owner, int w, int h, uint64_t since) {
+SDL_Texture* LookCache::Make(KeptLook& owner, int w, int h, uint64_t since, size_t alsoHeld, SDL_TextureAccess access) {
   Release(owner);
   if (w <= 0 || h <= 0) return nullptr;
-  const size_t want = size_t(w) * size_t(h) * kBytesPerPixel;
+  const size_t want = size_t(w) * size_t(h) * kBytesPerPixel + alsoHeld;
   MakeRoom(want, since);
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, access, w, h);
   if (!texture) return nullptr;
   entries_.push_back({&owner, texture, want, clock_});
   bytes_ += want;

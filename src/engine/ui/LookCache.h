@@ -64,8 +64,11 @@ class LookCache {
   uint64_t Tick() { return ++clock_; }
   // A w x h picture for `owner` in place of any it had, made room for by
   // letting go of looks last drawn at or before `since`, least recent first;
-  // null when the renderer refuses.
-  SDL_Texture* Make(KeptLook& owner, int w, int h, uint64_t since);
+  // null when the renderer refuses. `alsoHeld` counts bytes the owner holds
+  // beside it for as long as it has the picture. A target to draw into, or
+  // a streaming texture to write into.
+  SDL_Texture* Make(KeptLook& owner, int w, int h, uint64_t since, size_t alsoHeld = 0,
+                    SDL_TextureAccess access = SDL_TEXTUREACCESS_TARGET);
   // `owner`'s picture was drawn at `tick`.
   void Drawn(const KeptLook& owner, uint64_t tick);
   // Lets go of `owner`'s picture, if it has one.
