@@ -226,6 +226,46 @@ TEST(Texture, ABlockCutFromAFilesPictureIsHeldByTheRendererAloneOnceDrawn) {
   SDL_FreeSurface(surface);
 }
 
+// A tile cut from a picture still held as its file decoded it, with alpha
+// or without (three bytes a pixel), is that block of it, and the picture
+// draws whole afterwards.
+TEST(Texture, ATileCutFromAPictureAsDecodedIsItsBlockWithOrWithoutAlpha) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::WritePng(dir / "alpha.png", 30, 20, [](int x, int y) { return Coded(x, y); }));
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_TRUE(rgb);
+  for (int row = 0; row < 20; ++row)
+    for (int x = 0; x < 30; ++x) {
+      const uint32_t c = Coded(x, 19 - row);  // files keep the top row first
+      auto* p = static_cast<uint8_t*>(rgb->pixels) + row * rgb->pitch + x * 3;
+      p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+    }
+  ASSERT_EQ(IMG_SavePNG(rgb, (dir / "rgb.png").string().c_str()), 0);
+  SDL_FreeSurface(rgb);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(r);
+  for (const char* name : {"alpha.png", "rgb.png"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    const std::shared_ptr<Texture> picture = Texture::Decode(dir / name, error);
+    ASSERT_TRUE(picture) << error;
+    // Reaching past the picture's left and bottom edges, and within it.
+    const std::shared_ptr<Texture> corner = Texture::Cut(*picture, -4, -3, 10, 10);
+    const std::shared_ptr<Texture> inside = Texture::Cut(*picture, 11, 5, 8, 8);
+    for (const auto& [x, y] : {std::pair{4, 3}, {9, 9}, {5, 6}})
+      EXPECT_EQ(corner->GetPixel(x, y), Coded(x - 4, y - 3)) << "at " << x << "," << y;
+    for (const auto& [x, y] : {std::pair{0, 0}, {3, 9}, {9, 2}}) EXPECT_EQ(corner->GetPixel(x, y), 0u);
+    for (const auto& [x, y] : {std::pair{0, 0}, {7, 7}, {2, 5}})
+      EXPECT_EQ(inside->GetPixel(x, y), Coded(11 + x, 5 + y)) << "at " << x << "," << y;
+    SDL_RenderCopy(r, picture->GetSdlTexture(r), nullptr, nullptr);
+    const auto* top = static_cast<const uint32_t*>(surface->pixels);
+    EXPECT_EQ(top[7], Coded(7, 19)) << "the picture draws whole after its tiles were cut";
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
 TEST(RenderTexture, SharedByPathAndReleasedToTransparent) {
   test::TempDir dir;
   test::WriteBytes(dir / "video/Reward.rendertexture", {'{', '"', 'w', 'i', 'd', 't', 'h', '"', ':', '8', ',',

@@ -374,6 +374,23 @@ std::shared_ptr<Texture> Texture::Cut(const Texture& picture, int x, int y, int 
 }
 
 void Texture::CopyBlock(const Texture& from, int x, int y) const {
+  from.Arrive();
+  if (from.surface_ && from.pixels_.empty()) {
+    // Straight from the picture as decoded, a row at a time: cutting a
+    // picture's tiles does not give the CPU a second copy of it whole.
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = int(std::min<int64_t>(from.width_, int64_t(x) + width_));
+    const int y1 = int(std::min<int64_t>(from.height_, int64_t(y) + height_));
+    if (x1 <= x0 || y1 <= y0) return;
+    std::vector<uint32_t> row(size_t(from.width_));
+    SDL_LockSurface(from.surface_);
+    for (int r = y0; r < y1; ++r) {  // row r from the bottom is the decoded picture's row height - 1 - r
+      DecodedRows(from.surface_, from.height_ - 1 - r, 1, row.data());
+      std::memcpy(&pixels_[size_t(r - y) * width_ + size_t(x0 - x)], &row[size_t(x0)], size_t(x1 - x0) * 4);
+    }
+    SDL_UnlockSurface(from.surface_);
+    return;
+  }
   const std::vector<uint32_t> block = from.GetPixels(x, y, width_, height_);
   if (block.empty()) return;
   const int x0 = std::max(0, x), y0 = std::max(0, y);
