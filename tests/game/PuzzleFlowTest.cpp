@@ -458,5 +458,48 @@ TEST_P(PuzzleFlow, TheNextPictureIsPreparedAheadOneStepAFrameAndTheSetUpTakesIt)
   EXPECT_EQ(p->flow().list.size(), 13u);
 }
 
+// Nothing draws a closed screen: the renderer lets go of its picture and
+// tiles, and tiles cut ahead for a next picture go (the next opening picks
+// its pictures afresh). Opened again, it builds a board of its own.
+TEST_P(PuzzleFlow, AClosedScreenLetsGoOfWhatOnlyItsBoardsDrawingNeeds) {
+  auto p = Make();
+  p->Open();
+  for (int i = 0; i < 300 && !(p->flow().prepared() && p->flow().prepared()->boardPrepared); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    p->Frames(1);
+  }
+  ASSERT_TRUE(p->flow().prepared() && p->flow().prepared()->boardPrepared);
+  auto* square = dynamic_cast<SquarePuzzle*>(&p->flow());
+  if (square) {
+    EXPECT_EQ(square->tileTexturesPrepared(), 9);
+  }
+  // Drawn, as a frame would.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(r);
+  const std::shared_ptr<Texture> picture = p->flow().picture();
+  ASSERT_TRUE(picture && picture->GetSdlTexture(r));
+  const std::vector<std::shared_ptr<Texture>> tiles =
+      square ? square->listTexture : std::vector<std::shared_ptr<Texture>>{};
+  for (const std::shared_ptr<Texture>& tile : tiles) ASSERT_TRUE(tile->GetSdlTexture(r));
+
+  p->Leave();
+  p->Frames(1);
+  EXPECT_FALSE(picture->heldByRenderer());
+  for (const std::shared_ptr<Texture>& tile : tiles) EXPECT_FALSE(tile->heldByRenderer());
+  if (square) {
+    EXPECT_EQ(square->tileTexturesPrepared(), 0);
+  }
+
+  p->Open();
+  ASSERT_TRUE(p->flow().picture());
+  EXPECT_TRUE(p->flow().picture()->GetSdlTexture(r)) << "the new board draws";
+  if (square) {
+    EXPECT_EQ(square->listTexture.size(), 9u);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 }  // namespace picturn::test

@@ -266,6 +266,42 @@ TEST(Texture, ATileCutFromAPictureAsDecodedIsItsBlockWithOrWithoutAlpha) {
   SDL_FreeSurface(surface);
 }
 
+// Let go of by the renderer, a picture from a file, a tile cut from it and
+// one made in code each draw the same again, uploaded anew.
+TEST(Texture, LetGoOfByTheRendererAPictureIsDrawnTheSameAgain) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::WritePng(dir / "pic.png", 16, 16, [](int x, int y) { return Coded(x, y); }));
+  std::string error;
+  const std::shared_ptr<Texture> file = Texture::Decode(dir / "pic.png", error);
+  ASSERT_TRUE(file) << error;
+  const std::shared_ptr<Texture> tile = Texture::Cut(*file, 4, 4, 8, 8);
+  const auto made = std::make_shared<Texture>(16, 16);
+  made->SetPixel(3, 5, 0xff0000ffu);
+  made->Apply();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(r);
+  const auto drawn = [&](Texture& t) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_Rect area{0, 0, t.width(), t.height()};
+    SDL_RenderCopy(r, t.GetSdlTexture(r), nullptr, &area);
+    const auto* p = static_cast<const uint32_t*>(surface->pixels);
+    return std::vector<uint32_t>(p, p + 16 * 16);
+  };
+  for (const auto& [name, t] : {std::pair{"file", file}, {"tile", tile}, {"made", made}}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint32_t> first = drawn(*t);
+    EXPECT_TRUE(t->heldByRenderer());
+    t->ReleaseRendererCopy();
+    EXPECT_FALSE(t->heldByRenderer());
+    EXPECT_EQ(drawn(*t), first);
+    EXPECT_EQ(t->uploadCount(), 2u);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
 TEST(RenderTexture, SharedByPathAndReleasedToTransparent) {
   test::TempDir dir;
   test::WriteBytes(dir / "video/Reward.rendertexture", {'{', '"', 'w', 'i', 'd', 't', 'h', '"', ':', '8', ',',

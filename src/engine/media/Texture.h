@@ -80,6 +80,11 @@ class Texture : public Asset {
 
   // The renderer's copy, uploaded when the pixels changed since the last call.
   SDL_Texture* GetSdlTexture(SDL_Renderer* renderer);
+  // Lets go of the renderer's copy, for a picture nothing draws for a while
+  // (a closed screen's): drawn again, it goes to the renderer anew, from its
+  // file when it came from one. A copy at a screen's size stays.
+  void ReleaseRendererCopy() { ReleaseGpu(); }
+  bool heldByRenderer() const { return gpu_ != nullptr; }
   // Every pixel fully opaque, as of the last upload: such a picture drawn
   // untinted needs no blending, which the software renderer does per pixel.
   bool opaque() const { return opaque_; }

@@ -127,7 +127,13 @@ void PuzzleScreen::OnDisable() {
   help_.Close();
   help_.ResumeMusic();
   // Closed (not destroyed, nor the whole game ending): ready the next opening.
-  if (!gameObject().activeSelf()) preparer_.PrepareOpening(world(), prepareAhead);
+  if (!gameObject().activeSelf()) {
+    // Nothing draws a closed screen, and its next opening sets up a picture
+    // before it is drawn: the renderer's copy of this one goes meanwhile.
+    if (current_.picture) current_.picture->ReleaseRendererCopy();
+    LetGoOfBoard();
+    preparer_.PrepareOpening(world(), prepareAhead);
+  }
 }
 
 void PuzzleScreen::Update() {

@@ -131,6 +131,9 @@ class PuzzleScreen : public Component {
   virtual bool CanBuildFrom(const Texture&) const { return true; }
   // The board of the coming picture is built at this level.
   virtual void ApplyLevel(int32_t) {}
+  // The screen closed: what only its board's drawing needs may go (the
+  // board is built anew at the next opening, before it is drawn).
+  virtual void LetGoOfBoard() {}
 
   // First half of the reward: the finish sound, the video started unseen
   // (held at its first picture), and "ShowVideo" asked for one second later.

@@ -47,6 +47,14 @@ void SquarePuzzle::ClearBoard() {
   listTexture.clear();
 }
 
+void SquarePuzzle::LetGoOfBoard() {
+  // The next opening's pictures are chosen afresh: tiles cut ahead for this
+  // one's next picture would only be cut again.
+  preparedTiles_.clear();
+  preparedFrom_.reset();
+  for (const std::shared_ptr<Texture>& tile : listTexture) tile->ReleaseRendererCopy();
+}
+
 std::vector<std::shared_ptr<Texture>> SquarePuzzle::CutTiles(const Texture& picture) const {
   const int32_t pw = picture.width() / ROWS;
   cutTiles_.erase(std::remove_if(cutTiles_.begin(), cutTiles_.end(), [](const auto& t) { return t.expired(); }),

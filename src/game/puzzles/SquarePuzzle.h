@@ -57,6 +57,7 @@ class SquarePuzzle : public PuzzleScreen {
   void PrepareBoard(const std::shared_ptr<Texture>& picture) override;
   bool CanBuildFrom(const Texture& picture) const override { return picture.width() >= ROWS; }
   void ApplyLevel(int32_t level) override;
+  void LetGoOfBoard() override;
 
  private:
   // The tile textures of a picture at the present level, in building order.
