@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/puzzles/PictureMedia.h"
 #include "game/puzzles/PuzzleScreen.h"
+#include "game/puzzles/StickerBook.h"
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundSwitches.h"
 
@@ -68,6 +69,7 @@ void RewardSequence::Begin() {
   // A move that ends after its screen was left (the last tile still
   // turning) rewards nothing: no jingle over the menu, no hidden video.
   if (!screen_.isActiveAndEnabled()) return;
+  StickerBook::Add(screen_.world(), playing_.number);
   if (pending_) Take();  // solved within a few frames of its set-up
   screen_.Play(screen_.audioFinish.get());
   SoundSwitches::Buzz(screen_.world(), kSolvedBuzz);

@@ -49,10 +49,10 @@ class RewardSequence {
   // once they are in, and shows its reward once it is due and ready.
   void Update();
 
-  // First half: the finish sound and a buzz, the video started unseen and
-  // held at its first picture (or, with the media still on their way, the
-  // confetti in its place), "ShowVideo" asked for one second later, and
-  // onSolved.
+  // First half: the picture's sticker in the album, the finish sound and a
+  // buzz, the video started unseen and held at its first picture (or, with
+  // the media still on their way, the confetti in its place), "ShowVideo"
+  // asked for one second later, and onSolved.
   void Begin();
   // Second half: the video surface with the video let go, the video's
   // sound, the spoken line and onRewardShown; with the media still on their
