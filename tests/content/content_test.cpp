@@ -39,6 +39,7 @@ const fs::path kResources = kRoot / "assets" / "resources";
 
 constexpr int kPictureCount = 30;
 constexpr int kPictureSide = 1024;
+constexpr int kStickerSide = 256;  // the album's stickers, made from the pictures
 constexpr int kVideoSide = 512;
 constexpr double kVideoMinSeconds = 3.0;
 constexpr double kVideoMaxSeconds = 4.0;
@@ -368,8 +369,8 @@ TEST(Catalogue, EveryRowOfTheLinesTableHasAClipInBothLanguages) {
   std::vector<std::string> malformed;
   const auto rows = ReadLinesTable(&malformed);
   EXPECT_TRUE(malformed.empty()) << "rows without three tab-separated cells, first: " << malformed.front();
-  // Each picture's praise, the menu's four prompts and the language button's voice.
-  EXPECT_GE(rows.size(), std::size_t(kPictureCount + 5));
+  // Each picture's praise, the menu's four prompts, the language button's voice and the album's.
+  EXPECT_GE(rows.size(), std::size_t(kPictureCount + 6));
   std::set<std::string> stems;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.stem);
@@ -378,7 +379,7 @@ TEST(Catalogue, EveryRowOfTheLinesTableHasAClipInBothLanguages) {
     for (const auto& lang : kLanguages) EXPECT_TRUE(fs::is_regular_file(StemFor(row.stem, lang))) << lang;
   }
   for (const char* menu_clip : {"menu/welcome_{lang}", "menu/puzzle_circle_{lang}", "menu/puzzle_square_{lang}",
-                                "menu/gate_{lang}", "menu/language_{lang}"})
+                                "menu/gate_{lang}", "menu/language_{lang}", "menu/album_{lang}"})
     EXPECT_TRUE(stems.count(menu_clip)) << menu_clip;
 }
 
@@ -435,6 +436,8 @@ TEST(Texts, SayWhatEveryChildOfTheLanguageKnows) {
       {"es", "carro", "a cart or a trolley in Spain; the lines say \"auto\""},
       {"es", "un mayor", "\"los mayores\" are the elderly in much of Latin America; \"un adulto\""},
       {"es", "mayores", "\"los mayores\" are the elderly in much of Latin America; \"adultos\""},
+      {"es", "pegatina", "Spain's word for a sticker; the album says \"dibujos\""},
+      {"es", "pegatinas", "Spain's word for stickers; the album says \"dibujos\""},
       {"en", "shall", "British; the voice is American: \"should\""},
   };
   std::vector<std::string> malformed;
@@ -519,6 +522,20 @@ std::vector<fs::path> PuzzlePictures() {
 INSTANTIATE_TEST_SUITE_P(Content, Picture, testing::ValuesIn(PuzzlePictures()),
                          [](const auto& info) { return CaseName(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Picture);
+
+TEST(Catalogue, EveryPictureHasItsAlbumStickerAndOutlineOfOneSize) {
+  for (int n = 1; n <= kPictureCount; ++n) {
+    for (const char* kind : {"sticker_", "outline_"}) {
+      const fs::path path = kResources / "album" / (kind + std::to_string(n) + ".png");
+      SCOPED_TRACE(path.string());
+      SDL_Surface* surface = IMG_Load(path.c_str());
+      ASSERT_NE(surface, nullptr) << IMG_GetError();
+      EXPECT_EQ(surface->w, kStickerSide);
+      EXPECT_EQ(surface->h, kStickerSide);
+      SDL_FreeSurface(surface);
+    }
+  }
+}
 
 // ---------------------------------------------------------------- videos
 
