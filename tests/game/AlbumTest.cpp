@@ -62,9 +62,11 @@ std::string AlbumScene() {
 class AlbumWorld {
  public:
   // `album` and `language` are stored before the game starts (null: nothing).
-  explicit AlbumWorld(const char* album = nullptr, const char* language = nullptr, const fs::path& prefsFile = {}) {
+  explicit AlbumWorld(const char* album = nullptr, const char* language = nullptr, const fs::path& prefsFile = {},
+                      const fs::path& videoModule = {}) {
     WorldOptions w = TestOptions();
     w.prefsFile = prefsFile;
+    w.videoModule = videoModule;
     tw_ = std::make_unique<TestWorld>(w);
     if (album) tw_->world().prefs().SetString("album", album);
     if (language) tw_->world().prefs().SetString("language", language);
@@ -187,6 +189,7 @@ TEST(Album, ATapOnASolvedStickerPlaysItsRewardAgainAndTheBookShowsAfter) {
   AlbumWorld a("3,20", "en");
   a.Open();
   a.Tap(3);
+  a.Frames(2);  // shown with the video's first picture
   EXPECT_TRUE(a.VideoShown());
   EXPECT_EQ(a.album().replaying, 3);
   const VideoPlayer* player = a.Find("Canvas/Album")->GetComponent<VideoPlayer>();
@@ -211,12 +214,28 @@ TEST(Album, ATapOnASolvedStickerPlaysItsRewardAgainAndTheBookShowsAfter) {
   // Again, ended early by a tap on the video: its sounds end with it.
   a.album().NextPage();
   a.Tap(20);
+  a.Frames(2);
   EXPECT_EQ(a.Playing("videos_voices_en/20"), 1);
   a.Find("Canvas/Album/Video")->GetComponent<Button>()->Click();
   a.Frames(1);
   EXPECT_FALSE(a.VideoShown());
   EXPECT_EQ(a.Playing("audios/20"), 0);
   EXPECT_EQ(a.Playing("videos_voices_en/20"), 0);
+}
+
+TEST(Album, WithoutItsVideoARewardStillSoundsAndLastsAsLong) {
+  AlbumWorld a("8", nullptr, {}, "/nonexistent/picturn-video.so");
+  a.Open();
+  a.Tap(8);
+  a.Seconds(0.6);
+  EXPECT_TRUE(a.VideoShown());
+  EXPECT_EQ(a.Playing("audios/8"), 1);
+  EXPECT_EQ(a.Playing("videos_voices_es/8"), 1);
+  a.Seconds(2);
+  EXPECT_EQ(a.album().replaying, 8);
+  a.Seconds(1.5);
+  EXPECT_EQ(a.album().replaying, 0);
+  EXPECT_FALSE(a.VideoShown());
 }
 
 TEST(Album, LeavingDuringARewardStopsItsVideoAndSounds) {

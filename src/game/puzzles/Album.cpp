@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
+#include "engine/media/VideoModule.h"
 #include "engine/services/Log.h"
 #include "engine/services/Prefs.h"
 #include "engine/ui/Button.h"
@@ -19,8 +20,9 @@ namespace picturn {
 
 namespace {
 
-// A reward without its video lasts as long as one with it.
-constexpr double kRewardSeconds = 3.5;
+// The shortest a reward played again lasts: its video's length, and as long
+// without a video to show (the videos' module missing, the file broken).
+constexpr double kRewardSeconds = 3.0;
 // Share of a sticker's cell that the sticker fills; the rest is the gap between two.
 constexpr float kStickerShare = 0.86f;
 
@@ -63,6 +65,9 @@ std::string Album::Who() const { return "Album on " + gameObject().Path(); }
 void Album::Awake() { stickers = StickerBook::Read(world()); }
 
 void Album::OnEnable() {
+  // The videos' module opens while the child looks at the page, so that the
+  // first reward played again need not wait for it.
+  world().Get<VideoSupport>().Request();
   MakeStickers();
   stickers = StickerBook::Read(world());
   arrangedFor_ = glm::vec2(-1.0f);
@@ -80,11 +85,15 @@ void Album::OnDisable() {
 void Album::Update() {
   Arrange();
   if (replaying == 0) return;
-  const double playing = world().time().time() - replayStarted_;
   VideoPlayer* player = videoPlayer.get();
-  // The video plays once through; a reward without one lasts a reward's length.
-  const bool over = player && player->clip ? !player->isPlaying() : playing >= kRewardSeconds;
-  if (over) StopReplay(false);
+  if (!replayShown_) {
+    // Shown before its first picture is drawn, the surface would show an
+    // empty frame; a video that is slow to open is not waited for long.
+    if (player && player->isPlaying() && player->frame() < 0 && world().time().time() < showBy_) return;
+    ShowReplay();
+  }
+  const double playing = world().time().time() - replayStarted_;
+  if ((!player || !player->isPlaying()) && playing >= kRewardSeconds) StopReplay(false);
 }
 
 void Album::MakeStickers() {
@@ -195,14 +204,23 @@ void Album::PressSticker(int32_t number) {
     if (player->targetTexture) player->targetTexture->Release();
     player->clip = media_.video;
     player->Play();
+    player->Hold(true);
   } else {
     world().log().Errorf("{}: no video player is set; a sticker's reward plays without its video", Who());
   }
+  replaying = number;
+  replayShown_ = false;
+  showBy_ = now + kFirstPictureSeconds;
+  Update();  // shown at once when its first picture is ready
+}
+
+void Album::ShowReplay() {
+  replayShown_ = true;
+  replayStarted_ = world().time().time();
   SetActive(rawImageVideo, true);
+  if (VideoPlayer* player = videoPlayer.get()) player->Hold(false);
   Say(media_.sound, false);
   Say(media_.voice, true);
-  replaying = number;
-  replayStarted_ = now;
 }
 
 void Album::EndReplay() {

@@ -4,7 +4,8 @@
 // the first, the ring puzzle's on the second). A solved picture's sticker is
 // in colour, one not yet solved is its outline. A tap on a sticker plays the
 // picture's reward again (its video, the video's sound and its spoken line,
-// in the language chosen now), and the book shows again once the video is
+// in the language chosen now, all starting with the video's first picture,
+// or half a second on at most), and the book shows again once the video is
 // over or the surface is tapped; a tap on an outline only wiggles it.
 //
 // The stickers are made from the template the first time the album opens,
@@ -84,6 +85,8 @@ class Album : public Component {
   void Arrange();
   bool Solved(int32_t number) const;
   void Say(const std::shared_ptr<AudioClip>& line, bool voice);
+  // The reward's surface, its video let go, its sound and its spoken line.
+  void ShowReplay();
   void StopReplay(bool early);
   void UnloadDrawings();
   std::string Who() const;
@@ -91,8 +94,12 @@ class Album : public Component {
   std::vector<Ref<GameObject>> made_;  // by picture number - 1
   std::vector<double> wiggleEnds_;     // game time each sticker's wiggle ends
   glm::vec2 arrangedFor_{-1.0f};
-  PictureMedia media_;        // the reward playing again
-  double replayStarted_ = 0;  // game time
+  PictureMedia media_;  // the reward playing again
+  bool replayShown_ = false;
+  double showBy_ = 0;         // game time by which the reward shows, its first picture ready or not
+  double replayStarted_ = 0;  // game time it showed
+  // The longest a reward waits for its video's first picture.
+  static constexpr double kFirstPictureSeconds = 0.5;
   bool reportedNoTemplate_ = false;
 };
 
