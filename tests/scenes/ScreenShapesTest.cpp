@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ std::vector<Screen> MainScreens() {
                                                                  "Key8", "Key9", "Delete", "Key0", "Confirm"});
   pad.push_back("Canvas/Gate/Panel/Close");
   return {
-      {"menu", {"wait 1.5"}, With("Canvas/Menu/", {"ButtonRing", "ButtonTiles", "LanguageEs", "GrownUps"}), {}},
+      {"menu", {"wait 1.5"}, With("Canvas/Menu/", {"ButtonRing", "ButtonTiles", "LanguageEs", "GrownUps", "Book"}), {}},
       {"ring",
        {"tap Canvas/Menu/ButtonRing", "frames 30"},
        With("Canvas/CircularPuzzle/", {"Rings", "Back", "Help", "Next"}),
@@ -120,6 +121,16 @@ std::vector<Screen> HandScreens() {
        tileControls,
        {"Canvas/SquarePuzzle/Solution"}},
   };
+}
+
+// The album's two pages, each with its fifteen stickers.
+std::vector<Screen> AlbumScreens() {
+  std::vector<std::string> first = With("Canvas/Album/", {"Back", "Next"}),
+                           second = With("Canvas/Album/", {"Back", "Previous"});
+  for (int n = 1; n <= 30; ++n)
+    (n <= 15 ? first : second).push_back("Canvas/Album/Stickers/Sticker" + std::to_string(n));
+  return {{"album", {"wait 1.5", "tap Canvas/Menu/Book", "frames 40"}, first, {}},
+          {"album_page2", {"tap Canvas/Album/Next", "frames 10"}, second, {}}};
 }
 
 std::vector<Screen> AdBenchScreens() {
@@ -198,6 +209,13 @@ TEST_P(ScreenShapes, EveryControlOfTheGameIsInsideLargeEnoughAndAlone) {
 
 TEST_P(ScreenShapes, TheHandShowingTheFirstMoveLeavesEveryControlInsideLargeEnoughAndAlone) {
   CheckScreens(HandScreens(), GetParam(), {"--seed", "4242"});
+}
+
+TEST_P(ScreenShapes, EveryControlOfTheAlbumIsInsideLargeEnoughAndAlone) {
+  // Half full: every other picture of both puzzles solved.
+  const std::string prefs = TempDir("album-shapes-" + GetParam().Name()) + "/prefs.json";
+  std::ofstream(prefs) << R"({"album": "1,2,4,5,7,9,11,12,14,16,19,20,23,26,28"})";
+  CheckScreens(AlbumScreens(), GetParam(), {"--seed", "4242", "--prefs", prefs});
 }
 
 TEST_P(ScreenShapes, EveryControlOfTheAdBenchIsInsideLargeEnoughAndAlone) {

@@ -27,7 +27,8 @@ void Intro::Describe(TypeBuilder<Intro>& t) {
       .Op("ChangeLanguageToSpanish", &Intro::ChangeLanguageToSpanish)
       .Op("OpenSection", &Intro::OpenSection)
       .Op("SpeakInvitation", &Intro::SpeakInvitation)
-      .Op("StopInvitation", &Intro::StopInvitation);
+      .Op("StopInvitation", &Intro::StopInvitation)
+      .Op("StopWelcome", &Intro::StopWelcome);
 }
 
 std::shared_ptr<AudioClip> Intro::Clip(Role role, std::string_view code) const {
@@ -111,9 +112,13 @@ void Intro::StopInvitation() {
   if (SoundManager* sound = soundManager.get(); sound && invitation_) sound->StopAudio(invitation_);
 }
 
-void Intro::OpenSection(GameObject* section) {
+void Intro::StopWelcome() {
   if (SoundManager* sound = soundManager.get()) sound->StopAudio(actualWelcomeAudio_);
   StopInvitation();
+}
+
+void Intro::OpenSection(GameObject* section) {
+  StopWelcome();
   if (!section) {
     world().log().Errorf("Intro on {}: OpenSection was given no screen to open", gameObject().Path());
     return;

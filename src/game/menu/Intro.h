@@ -47,6 +47,9 @@ class Intro : public Component {
   // StopInvitation and by opening a section, as the welcome is.
   void SpeakInvitation();
   void StopInvitation();
+  // The welcome and the invitation hushed, as opening a section does: for a
+  // screen that opens without a prompt of the menu's (the album).
+  void StopWelcome();
 
   const std::shared_ptr<AudioClip>& actualWelcomeAudio() const { return actualWelcomeAudio_; }
 
