@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menu/OptionsScreen.h"
+#include "game/puzzles/Album.h"
 #include "game/puzzles/FirstMoveHand.h"
 #include "game/puzzles/RotateImage.h"
 
@@ -29,6 +30,7 @@ constexpr float kRadiansPerDegree = 0.01745329f;
 constexpr const char* kMenu = "Canvas/Menu";
 constexpr const char* kRings = "Canvas/CircularPuzzle";
 constexpr const char* kTiles = "Canvas/SquarePuzzle";
+constexpr const char* kAlbum = "Canvas/Album";
 
 // Frames of game time (headless frames are 1/60 s).
 constexpr int32_t Seconds(float s) { return static_cast<int32_t>(s * 60.0f); }
@@ -57,7 +59,8 @@ std::string Autoplay::Summary() const {
          std::to_string(c.languageSwitches) + " language switches, " + std::to_string(c.backToMenu) +
          " returns to the menu, " + std::to_string(c.adsClosed) + " ads closed, " + std::to_string(c.handsWatched) +
          " first-move hands watched and " + std::to_string(c.handsStopped) + " stopped, " +
-         std::to_string(c.levelChanges) + " level changes";
+         std::to_string(c.levelChanges) + " level changes, " + std::to_string(c.albumVisits) + " album visits, " +
+         std::to_string(c.stickersReplayed) + " stickers replayed";
 }
 
 void Autoplay::ReportOnce(const std::string& key, const std::string& message) {
@@ -76,6 +79,7 @@ GameObject* Autoplay::Active(const std::string& path, bool expected) {
 Autoplay::Screen Autoplay::Showing() {
   if (Active(kRings, false)) return Screen::Rings;
   if (Active(kTiles, false)) return Screen::Tiles;
+  if (Active(kAlbum, false)) return Screen::Album;
   if (Active(kMenu, false)) return Screen::Menu;
   return Screen::Unknown;
 }
@@ -185,6 +189,10 @@ void Autoplay::Plan() {
       ++openedAtLevel_;
       lastPuzzle_ = puzzle;
     }
+    if (screen == Screen::Album) {
+      ++counts_.albumVisits;
+      albumTapsLeft_ = Frames(3, 6);
+    }
   }
   switch (screen) {
     case Screen::Menu:
@@ -198,6 +206,10 @@ void Autoplay::Plan() {
     case Screen::Tiles:
       unknownFrames_ = 0;
       PlanPuzzle(screen, kTiles);
+      return;
+    case Screen::Album:
+      unknownFrames_ = 0;
+      PlanAlbum();
       return;
     case Screen::Unknown: break;
   }
@@ -248,6 +260,7 @@ void Autoplay::PlanMenu() {
     }
     ReportOnce("language", "neither language button of the menu is showing");
   }
+  if (PlanOpenAlbum()) return;
   // Both are looked up each time, so that a missing one is said at once.
   const bool ringShown = Active(menu + "/ButtonRing") != nullptr;
   const bool tilesShown = Active(menu + "/ButtonTiles") != nullptr;
@@ -457,6 +470,67 @@ void Autoplay::PlanTileTap(const std::string& root) {
   ++counts_.tileTaps;
   PlanTap(tile->Path(), Frames(5, 30));
   Then(Frames(18, 30));  // a quarter turn takes 0.3 s
+}
+
+}  // namespace picturn
+
+namespace picturn {
+
+bool Autoplay::PlanOpenAlbum() {
+  // A scene without the book plays as if the album did not exist: no choice
+  // is drawn for it, so a seed plays the same as in such a scene.
+  const std::string book = std::string(kMenu) + "/Book";
+  if (!world_.Find(book) || opened_ != 3) return false;
+  // The first time straight after both puzzles, then now and then.
+  if (counts_.albumVisits > 0 && !Chance(0.15f)) return false;
+  if (!Active(book)) return false;
+  PlanTap(book, Frames(30, 90));
+  Then(Frames(20, 40));
+  return true;
+}
+
+void Autoplay::PlanAlbum() {
+  const std::string root = kAlbum;
+  if (Active(root + "/Video", false)) {
+    // A sticker's reward plays again: watched to its end, now and then cut short.
+    if (Chance(0.1f)) PlanTap(root + "/Video", Frames(30, 90));
+    else Then(Seconds(0.5f));
+    return;
+  }
+  if (albumTapsLeft_-- <= 0) {
+    ++counts_.backToMenu;
+    PlanTap(root + "/Back", Frames(30, 90));
+    Then(Frames(10, 30));
+    return;
+  }
+  const Album* album = world_.Find(root) ? world_.Find(root)->GetComponent<Album>() : nullptr;
+  if (!album) {
+    ReportOnce(root + "/Album", root + " has no Album; going back to the menu");
+    albumTapsLeft_ = 0;
+    return;
+  }
+  std::vector<std::string> solved, outlines;
+  for (int32_t n = 1; n <= 30; ++n) {
+    const GameObject* sticker = album->Sticker(n);
+    if (!sticker || !sticker->activeInHierarchy()) continue;
+    const bool inColour = std::binary_search(album->stickers.begin(), album->stickers.end(), n);
+    (inColour ? solved : outlines).push_back(sticker->Path());
+  }
+  const std::string turn = root + (album->page == 0 ? "/Next" : "/Previous");
+  const float pick = random_.Range(0.0f, 1.0f);
+  if (!solved.empty() && pick < 0.55f) {
+    ++counts_.stickersReplayed;
+    PlanTap(solved[static_cast<size_t>(random_.Range(0, static_cast<int>(solved.size())))], Frames(30, 100));
+    Then(Frames(20, 40));  // the reward shows with its video's first picture
+  } else if (!outlines.empty() && pick < 0.75f) {
+    PlanTap(outlines[static_cast<size_t>(random_.Range(0, static_cast<int>(outlines.size())))], Frames(30, 100));
+    Then(Frames(30, 50));  // the wiggle
+  } else if (Active(turn, false)) {
+    PlanTap(turn, Frames(30, 100));
+    Then(Frames(10, 30));
+  } else {
+    Then(Frames(30, 60));
+  }
 }
 
 }  // namespace picturn

@@ -4,10 +4,12 @@
 // first, sometimes letting go too early) and taps tiles (sometimes an upright
 // one), holds help now and then, watches the hand that shows the first move
 // (or reaches for the board half-way through it), watches some rewards to
-// the end and skips others with the next button, goes back to the menu and
-// switches the language; after its first minute it changes the puzzles' level
-// on the way through the menu, as a grown-up would in the corner, so that a
-// long run plays every level. It reads the screens from the scene (object paths, transforms,
+// the end and skips others with the next button, goes back to the menu,
+// switches the language, and opens the album once both puzzles have been
+// played, to turn its page, watch a sticker's reward again and tap an
+// outline; after its first minute it changes the puzzles' level on the way
+// through the menu, as a grown-up would in the corner, so that a long run
+// plays every level. It reads the screens from the scene (object paths, transforms,
 // components' fields) and presses where a finger would, so a covered control
 // is not hit. Its choices come from its own generator, seeded from the run's
 // seed: a seed gives the same play every time.
@@ -51,12 +53,14 @@ class Autoplay {
     int32_t handsWatched = 0;  // the hand showing the first move, watched to its end
     int32_t handsStopped = 0;  // or stopped half-way by the child's own move
     int32_t levelChanges = 0;
+    int32_t albumVisits = 0;
+    int32_t stickersReplayed = 0;
   };
   const Counts& counts() const { return counts_; }
   std::string Summary() const;
 
  private:
-  enum class Screen { Unknown, Menu, Rings, Tiles };
+  enum class Screen { Unknown, Menu, Rings, Tiles, Album };
   struct Step {
     int32_t wait = 0;           // frames before it acts
     std::function<void()> act;  // empty: only waits
@@ -66,6 +70,10 @@ class Autoplay {
   void PlanMenu();
   // The next level choice, once enough has been played at this one.
   void ChangeLevel();
+  // On the menu: the album, when its book is there and its turn has come;
+  // false, having drawn no choice, when the scene has no book.
+  bool PlanOpenAlbum();
+  void PlanAlbum();
   void PlanPuzzle(Screen screen, const std::string& root);
   void PlanReward(const std::string& root);
   void PlanRingDrag(const std::string& root);
@@ -109,6 +117,7 @@ class Autoplay {
   int64_t frames_ = 0;
   int32_t openedAtLevel_ = 0;  // puzzle screens opened since the level last changed
   size_t nextLevel_ = 0;
+  int32_t albumTapsLeft_ = 0;  // taps on the album's page before going back to the menu
 };
 
 }  // namespace picturn
