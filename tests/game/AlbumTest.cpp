@@ -37,6 +37,7 @@ std::string AlbumScene() {
        "components": [{"type": "Album", "stickerToInstantiate": "Canvas/Album/Stickers/Sticker",
                        "previousPage": "Canvas/Album/Previous", "nextPage": "Canvas/Album/Next",
                        "book": "Canvas/Album/Book", "bookTall": "Canvas/Album/BookTall",
+                       "bookPicture": "menu/album_page", "bookTallPicture": "menu/album_page_tall",
                        "videoPlayer": "Canvas/Album", "rawImageVideo": "Canvas/Album/Video",
                        "soundManager": "Sound", "voiceOpen_es": "menu/album_es", "voiceOpen_en": "menu/album_en"},
                       {"type": "VideoPlayer", "targetTexture": "video/album_reward", "playOnAwake": false}],
@@ -143,7 +144,12 @@ TEST(Album, ShowsInColourThePicturesTheStoredAlbumHoldsAndTheRestAsOutlines) {
 
 TEST(Album, EachPageShowsFifteenStickersAndTheButtonToTheOther) {
   AlbumWorld a;
+  const Image* book = a.Find("Canvas/Album/Book")->GetComponent<Image>();
+  EXPECT_FALSE(book->sprite) << "the book's picture is not loaded before the album opens";
   a.Open();
+  ASSERT_TRUE(book->sprite);
+  EXPECT_EQ(book->sprite->texture()->path(), "menu/album_page");
+  EXPECT_FALSE(a.Find("Canvas/Album/BookTall")->GetComponent<Image>()->sprite) << "nor the tall one on a wide screen";
   auto shown = [&] {
     std::set<int32_t> on;
     for (int32_t n = 1; n <= 30; ++n)
@@ -175,6 +181,9 @@ TEST(Album, EachPageShowsFifteenStickersAndTheButtonToTheOther) {
   EXPECT_EQ(places.size(), 15u);
   a.album().PreviousPage();
   EXPECT_EQ(*shown().begin(), 1);
+  a.Find("Canvas/Album")->SetActive(false);
+  EXPECT_FALSE(book->sprite) << "closed, the album keeps no pictures";
+  EXPECT_EQ(a.Drawing(1), "");
 }
 
 TEST(Album, OpensWithItsSpokenLineInTheLanguageChosen) {

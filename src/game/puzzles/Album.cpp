@@ -44,6 +44,8 @@ void Album::Describe(TypeBuilder<Album>& t) {
       .Field("nextPage", &Album::nextPage)
       .Field("book", &Album::book)
       .Field("bookTall", &Album::bookTall)
+      .Field("bookPicture", &Album::bookPicture)
+      .Field("bookTallPicture", &Album::bookTallPicture)
       .Field("videoPlayer", &Album::videoPlayer)
       .Field("rawImageVideo", &Album::rawImageVideo)
       .Field("soundManager", &Album::soundManager)
@@ -166,6 +168,8 @@ void Album::Arrange() {
   const bool tall = size.y > size.x;
   SetActive(book, !tall);
   SetActive(bookTall, tall);
+  ShowPicture(tall ? book : bookTall, "");
+  ShowPicture(tall ? bookTall : book, tall ? bookTallPicture : bookPicture);
   const int32_t columns = tall ? 3 : 5, rows = kPerPage / columns;
   const float cell = std::min(size.x / static_cast<float>(columns), size.y / static_cast<float>(rows));
   for (size_t i = 0; i < made_.size(); ++i) {
@@ -258,7 +262,25 @@ void Album::Say(const std::shared_ptr<AudioClip>& line, bool voice) {
   else sound->PlayAudio(line);
 }
 
+void Album::ShowPicture(const Ref<GameObject>& on, const std::string& path) {
+  Image* image = on ? on->GetComponent<Image>() : nullptr;
+  if (!image) return;
+  if (path.empty()) {
+    // The book of the other shape is not kept while it is not seen.
+    if (image->sprite && image->sprite->texture()) world().resources().Unload(image->sprite->texture()->path());
+    image->sprite.reset();
+    return;
+  }
+  if (image->sprite && image->sprite->texture() && image->sprite->texture()->path() == path) return;
+  if (std::shared_ptr<Texture> texture = world().resources().Load<Texture>(path)) {
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    image->sprite = Sprite::Create(texture, {0, 0, w, h}, {0.5f, 0.5f});
+  }
+}
+
 void Album::UnloadDrawings() {
+  ShowPicture(book, "");
+  ShowPicture(bookTall, "");
   for (int32_t n = StickerBook::kFirst; n <= static_cast<int32_t>(made_.size()); ++n) {
     if (GameObject* sticker = Sticker(n))
       if (Image* image = sticker->GetComponent<Image>()) image->sprite.reset();

@@ -16,7 +16,7 @@
 // time it opens; the puzzles stick a solved picture in.
 #include <cstdint>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -43,8 +43,12 @@ class Album : public Component {
   Ref<GameObject> stickerToInstantiate;  // inactive; its parent is the area the stickers fill
   Ref<GameObject> previousPage;          // the page-turning buttons, each shown where it leads somewhere
   Ref<GameObject> nextPage;
-  Ref<GameObject> book;           // the book's page on a wide screen
-  Ref<GameObject> bookTall;       // and on a tall one
+  Ref<GameObject> book;      // the book's page on a wide screen
+  Ref<GameObject> bookTall;  // and on a tall one
+  // The pictures of the two, loaded while the album is open: large, and
+  // seldom seen, they take no memory on the menu and in the puzzles.
+  std::string bookPicture;
+  std::string bookTallPicture;
   Ref<VideoPlayer> videoPlayer;   // plays a replayed reward, once through
   Ref<GameObject> rawImageVideo;  // the video surface, shown only while a reward plays again
   Ref<SoundManager> soundManager;
@@ -80,7 +84,8 @@ class Album : public Component {
  private:
   void MakeStickers();
   void ShowPage(int32_t p);
-  // Lays the stickers out in their area and shows the book of its shape;
+  // Lays the stickers out in their area and shows the book of its shape,
+  // with its picture;
   // again whenever the area changes size.
   void Arrange();
   bool Solved(int32_t number) const;
@@ -89,6 +94,8 @@ class Album : public Component {
   void ShowReplay();
   void StopReplay(bool early);
   void UnloadDrawings();
+  // A book's picture on its image; an empty path lets it go.
+  void ShowPicture(const Ref<GameObject>& on, const std::string& path);
   std::string Who() const;
 
   std::vector<Ref<GameObject>> made_;  // by picture number - 1
