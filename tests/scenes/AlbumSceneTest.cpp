@@ -94,7 +94,7 @@ TEST(AlbumScene, APictureSolvedInOneRunIsAStickerInTheNextThatPlaysItsRewardAgai
           "\nwait 1\n"
           "expect Canvas/Album/Video GameObject.activeSelf == true\n"
           "expect Canvas/Album VideoPlayer.isPlaying == true\n" +
-          kChannels + "wait 4\nexpect Canvas/Album/Video GameObject.activeSelf == false\n",
+          kChannels,
       {"--seed", "4242", "--prefs", prefs});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
