@@ -86,11 +86,13 @@ TEST(AutoplaySoak, TenMinutesLeaveNoReportNoErrorNoStrayTilesAndFlatMemory) {
   EXPECT_FALSE(SanitizerReport(run.err)) << run.err;
   EXPECT_EQ(ErrorLines(run.err), std::vector<std::string>{});
 
-  // It played: both puzzles, pictures solved, the menu and the language.
+  // It played: both puzzles, pictures solved, the menu, the language and the album.
   EXPECT_GE(Count(run.out, "puzzle screens opened"), 4) << run.out.substr(run.out.rfind("autoplay:"));
   EXPECT_GE(Count(run.out, "pictures solved"), 4);
   EXPECT_GE(Count(run.out, "language switches"), 1);
   EXPECT_GE(Count(run.out, "returns to the menu"), 2);
+  EXPECT_GE(Count(run.out, "album visits"), 1);
+  EXPECT_GE(Count(run.out, "stickers replayed"), 1);
 
   const std::vector<Sample> samples = ReadSamples(samplesFile);
   ASSERT_GE(samples.size(), size_t(PICTURN_SOAK_FRAMES / 600 - 1));
