@@ -1,12 +1,14 @@
 #include "game/puzzles/Album.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
+#include "engine/media/TexturePreload.h"
 #include "engine/media/VideoModule.h"
 #include "engine/services/Log.h"
 #include "engine/services/Prefs.h"
@@ -135,17 +137,14 @@ bool Album::Solved(int32_t number) const { return std::binary_search(stickers.be
 
 void Album::ShowPage(int32_t p) {
   page = std::clamp(p, 0, kPages - 1);
+  std::vector<std::pair<Image*, std::string>> drawings;
   for (int32_t n = StickerBook::kFirst; n <= StickerBook::kLast; ++n) {
     GameObject* sticker = Sticker(n);
     if (!sticker) continue;
     const bool shown = (n - 1) / kPerPage == page;
     Image* image = sticker->GetComponent<Image>();
-    const std::string path = Solved(n) ? StickerPath(n) : OutlinePath(n);
     if (shown && image) {
-      if (std::shared_ptr<Texture> texture = world().resources().Load<Texture>(path)) {
-        const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-        image->sprite = Sprite::Create(texture, {0, 0, w, h}, {0.5f, 0.5f});
-      }
+      drawings.emplace_back(image, Solved(n) ? StickerPath(n) : OutlinePath(n));
     } else if (image && image->sprite) {
       // The other page's drawings are not kept while it is not seen.
       image->sprite.reset();
@@ -154,8 +153,24 @@ void Album::ShowPage(int32_t p) {
     }
     sticker->SetActive(shown);
   }
+  Draw(drawings);
   SetActive(previousPage, page > 0);
   SetActive(nextPage, page < kPages - 1);
+}
+
+void Album::Draw(const std::vector<std::pair<Image*, std::string>>& drawings) {
+  // Decoded on worker threads, all at once: the frame that shows them waits
+  // for none, and the first to draw them only for what is left (the album
+  // slides in from the side meanwhile).
+  TexturePreload& preload = world().Get<TexturePreload>();
+  for (const auto& [image, path] : drawings) preload.Request(path);
+  for (const auto& [image, path] : drawings) {
+    if (std::shared_ptr<Texture> texture = world().resources().Load<Texture>(path)) {
+      const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+      image->sprite = Sprite::Create(texture, {0, 0, w, h}, {0.5f, 0.5f});
+    }
+    preload.Forget(path);  // one in the cache already took no decoding
+  }
 }
 
 void Album::Arrange() {
@@ -272,10 +287,7 @@ void Album::ShowPicture(const Ref<GameObject>& on, const std::string& path) {
     return;
   }
   if (image->sprite && image->sprite->texture() && image->sprite->texture()->path() == path) return;
-  if (std::shared_ptr<Texture> texture = world().resources().Load<Texture>(path)) {
-    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-    image->sprite = Sprite::Create(texture, {0, 0, w, h}, {0.5f, 0.5f});
-  }
+  Draw({{image, path}});
 }
 
 void Album::UnloadDrawings() {

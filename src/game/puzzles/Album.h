@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -32,6 +33,7 @@
 namespace picturn {
 
 class GameObject;
+class Image;
 
 class Album : public Component {
   PICTURN_TYPE(Album, Component)
@@ -84,6 +86,8 @@ class Album : public Component {
  private:
   void MakeStickers();
   void ShowPage(int32_t p);
+  // Each image takes the drawing of its path.
+  void Draw(const std::vector<std::pair<Image*, std::string>>& drawings);
   // Lays the stickers out in their area and shows the book of its shape,
   // with its picture;
   // again whenever the area changes size.
