@@ -118,6 +118,13 @@ void VideoPlayer::Stop() {
   needsRewind_ = decoder_ != nullptr;
 }
 
+void VideoPlayer::Close() {
+  Stop();
+  decoder_.reset();
+  openClip_.reset();
+  needsRewind_ = firstDecoded_ = false;
+}
+
 void VideoPlayer::Finish() {
   playing_ = paused_ = false;
   needsRewind_ = true;

@@ -35,6 +35,10 @@ class VideoPlayer : public Component {
   void Pause();
   // Stops and goes back to the start; a hold is let go.
   void Stop();
+  // Stops and lets go of what the clip opened (its decoder and buffers),
+  // which a stopped player otherwise keeps to start again at once: for a
+  // player that plays seldom. The next Play opens the clip again.
+  void Close();
   // Held, a playing video waits at the picture it shows (its first, when
   // held from its start) and its time stands still, while it stays playing;
   // let go, it plays on from that picture, which then lasts its whole time.

@@ -249,7 +249,8 @@ void Album::EndReplay() {
 void Album::StopReplay(bool early) {
   SetActive(rawImageVideo, false);
   if (VideoPlayer* player = videoPlayer.get()) {
-    player->Stop();
+    // Seldom played, the album's video keeps no decoder open between rewards.
+    player->Close();
     if (player->targetTexture) player->targetTexture->Release();
     player->clip.reset();
   }
