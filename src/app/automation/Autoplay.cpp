@@ -191,7 +191,7 @@ void Autoplay::Plan() {
     }
     if (screen == Screen::Album) {
       ++counts_.albumVisits;
-      albumTapsLeft_ = Frames(3, 6);
+      albumTapsLeft_ = counts_.albumVisits == 1 ? 2 : Frames(3, 6);
     }
   }
   switch (screen) {
@@ -480,9 +480,11 @@ bool Autoplay::PlanOpenAlbum() {
   // A scene without the book plays as if the album did not exist: no choice
   // is drawn for it, so a seed plays the same as in such a scene.
   const std::string book = std::string(kMenu) + "/Book";
-  if (!world_.Find(book) || opened_ != 3) return false;
-  // The first time straight after both puzzles, then now and then.
-  if (counts_.albumVisits > 0 && !Chance(0.15f)) return false;
+  if (!world_.Find(book) || opened_ == 0) return false;
+  // The first time straight after the first puzzle, a short look, so that a
+  // long run has met the album by the end of its first minute; then now and
+  // then once both puzzles have been played.
+  if (counts_.albumVisits > 0 && (opened_ != 3 || !Chance(0.15f))) return false;
   if (!Active(book)) return false;
   PlanTap(book, Frames(30, 90));
   Then(Frames(20, 40));
@@ -517,7 +519,11 @@ void Autoplay::PlanAlbum() {
     (inColour ? solved : outlines).push_back(sticker->Path());
   }
   const std::string turn = root + (album->page == 0 ? "/Next" : "/Previous");
-  const float pick = random_.Range(0.0f, 1.0f);
+  // The first look finds the sticker just won, turning the page to it, and
+  // plays it again.
+  float pick = 0.0f;
+  if (counts_.albumVisits > 1) pick = random_.Range(0.0f, 1.0f);
+  else if (solved.empty()) pick = 1.0f;
   if (!solved.empty() && pick < 0.55f) {
     ++counts_.stickersReplayed;
     PlanTap(solved[static_cast<size_t>(random_.Range(0, static_cast<int>(solved.size())))], Frames(30, 100));
