@@ -22,6 +22,7 @@
 #include "game/puzzles/Album.h"
 #include "game/puzzles/FirstMoveHand.h"
 #include "game/puzzles/RotateImage.h"
+#include "game/puzzles/StickerBook.h"
 
 namespace picturn {
 namespace {
@@ -484,6 +485,7 @@ bool Autoplay::PlanOpenAlbum() {
   // The first time straight after the first puzzle, a short look, so that a
   // long run has met the album by the end of its first minute; then now and
   // then once both puzzles have been played.
+  if (counts_.albumVisits == 0 && StickerBook::Read(world_).empty()) return false;  // nothing won yet
   if (counts_.albumVisits > 0 && (opened_ != 3 || !Chance(0.15f))) return false;
   if (!Active(book)) return false;
   PlanTap(book, Frames(30, 90));
