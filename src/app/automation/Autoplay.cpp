@@ -482,7 +482,7 @@ bool Autoplay::PlanOpenAlbum() {
   // is drawn for it, so a seed plays the same as in such a scene.
   const std::string book = std::string(kMenu) + "/Book";
   if (!world_.Find(book) || opened_ == 0) return false;
-  // The first time straight after the first puzzle, a short look, so that a
+  // The first time as soon as a sticker is won, a short look, so that a
   // long run has met the album by the end of its first minute; then now and
   // then once both puzzles have been played.
   if (counts_.albumVisits == 0 && StickerBook::Read(world_).empty()) return false;  // nothing won yet

@@ -5,13 +5,13 @@
 // one), holds help now and then, watches the hand that shows the first move
 // (or reaches for the board half-way through it), watches some rewards to
 // the end and skips others with the next button, goes back to the menu,
-// switches the language, and opens the album (a short look after the first
-// puzzle, longer ones once both have been played) to turn its page, watch a
-// sticker's reward again and tap an outline; after its first minute it
-// changes the puzzles' level on the way through the menu, as a grown-up would
-// in the corner, so that a long run plays every level. It reads the screens
-// from the scene (object paths, transforms,
-// components' fields) and presses where a finger would, so a covered control
+// switches the language, and opens the album (a short look once a first
+// sticker is won, longer ones once both puzzles have been played) to turn its
+// page, watch a sticker's reward again and tap an outline; after its first
+// minute it changes the puzzles' level on the way through the menu, as a
+// grown-up would in the corner, so that a long run plays every level. It
+// reads the screens from the scene (object paths, transforms, components'
+// fields) and presses where a finger would, so a covered control
 // is not hit. Its choices come from its own generator, seeded from the run's
 // seed: a seed gives the same play every time.
 //
