@@ -62,6 +62,7 @@ struct Options {
   std::string memorySamples;
   std::string audioOut;
   std::string audioOutVoices;
+  std::string captureWav;
   std::string checkDrawing;  // every this many frames; empty: never
 };
 
@@ -265,6 +266,8 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--audio-out", o.audioOut, "headless runs: write the sound, mixed, to this WAV file (32-bit float)");
   cli.add_option("--audio-out-voices", o.audioOutVoices,
                  "with --audio-out: write the voices alone, as they sound in that mix, to this WAV file");
+  cli.add_option("--capture-wav", o.captureWav,
+                 "headless runs: a recording hears this WAV file, from the moment it starts, instead of silence");
   const CLI::Option* checkOption =
       cli.add_option("--check-drawing", o.checkDrawing,
                      "every N frames, draw the frame again whole and compare it with what was redrawn of it; "
@@ -314,6 +317,14 @@ int RunApp(int argc, char** argv) {
   }
   if (!o.audioOutVoices.empty() && o.audioOut.empty()) {
     std::cerr << "picturn: --audio-out-voices goes with --audio-out, which writes the whole mix\n";
+    return 2;
+  }
+  if (!o.captureWav.empty() && !o.headless) {
+    std::cerr << "picturn: --capture-wav stands in for the microphone in a headless run; add --headless\n";
+    return 2;
+  }
+  if (!o.captureWav.empty() && !std::ifstream(o.captureWav, std::ios::binary)) {
+    std::cerr << "picturn: the capture file " << o.captureWav << " cannot be read\n";
     return 2;
   }
   for (const std::string* file : {&o.audioOut, &o.audioOutVoices}) {
@@ -384,6 +395,7 @@ int RunApp(int argc, char** argv) {
     wo.simulatedAudio = o.headless;
     wo.audioOut = o.audioOut;
     wo.audioOutVoices = o.audioOutVoices;
+    wo.captureWav = o.captureWav;
     auto owned = std::make_unique<World>(wo);
     World& world = *owned;
     if (!o.audioOut.empty()) world.Get<AudioDevice>();  // the sound written from the run's first moment

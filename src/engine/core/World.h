@@ -41,6 +41,9 @@ struct WorldOptions {
   // from the device's start, and the voices alone to the second (optional).
   std::filesystem::path audioOut;
   std::filesystem::path audioOutVoices;
+  // Simulated sound only: what a recording hears, read from this WAV file as
+  // game time goes by (silence after its end); empty: silence throughout.
+  std::filesystem::path captureWav;
   // The video module's file; empty for the one that comes with the game.
   std::filesystem::path videoModule;
 };
