@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sstream>
+#include <utility>
 
 namespace picturn {
 
@@ -10,18 +12,18 @@ namespace {
 constexpr uint16_t kFloatFormat = 3;   // WAVE_FORMAT_IEEE_FLOAT
 constexpr uint32_t kHeaderBytes = 58;  // RIFF, fmt (18 bytes), fact, data headers
 
-void Put16(std::ofstream& out, uint16_t v) {
+void Put16(std::ostream& out, uint16_t v) {
   const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
   out.write(reinterpret_cast<const char*>(b), 2);
 }
 
-void Put32(std::ofstream& out, uint32_t v) {
+void Put32(std::ostream& out, uint32_t v) {
   const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                               static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
   out.write(reinterpret_cast<const char*>(b), 4);
 }
 
-void Header(std::ofstream& out, int rate, int channels, int64_t frames) {
+void Header(std::ostream& out, int rate, int channels, int64_t frames) {
   const uint32_t dataBytes = static_cast<uint32_t>(frames * channels * 4);
   out.write("RIFF", 4);
   Put32(out, kHeaderBytes - 8 + dataBytes);
@@ -63,6 +65,14 @@ void WavWriter::Write(const float* samples, int64_t frames) {
   // The file holds little-endian floats, as the machines the game runs on do.
   out_.write(reinterpret_cast<const char*>(samples), static_cast<std::streamsize>(frames * channels_ * 4));
   frames_ += frames;
+}
+
+std::string WavWriter::Encode(const float* samples, int64_t frames, int rate, int channels) {
+  std::ostringstream out(std::ios::binary);
+  Header(out, rate, channels, frames);
+  if (frames > 0)
+    out.write(reinterpret_cast<const char*>(samples), static_cast<std::streamsize>(frames * channels * 4));
+  return std::move(out).str();
 }
 
 void WavWriter::Close() {

@@ -23,6 +23,10 @@ class WavWriter {
   void Write(const float* samples, int64_t frames);
   void Close();
 
+  // The whole file for samples already at hand, as Open, Write and Close
+  // would write it.
+  static std::string Encode(const float* samples, int64_t frames, int rate, int channels);
+
  private:
   std::ofstream out_;
   int rate_ = 0;
