@@ -54,18 +54,19 @@ std::pair<size_t, size_t> SoundingSpan(const std::vector<float>& s, int rate) {
     for (size_t i = at; i < end; ++i) sum += double(s[i]) * s[i];
     if (std::sqrt(sum / double(end - at)) < silent) continue;
     // A window whose RMS reaches the level holds a sample that does.
-    if (first == s.size())
-      for (first = at; std::fabs(s[first]) < silent; ++first) {
-      }
-    for (last = end; std::fabs(s[last - 1]) < silent; --last) {
+    if (first == s.size()) {
+      first = at;
+      while (std::fabs(s[first]) < silent) ++first;
     }
+    last = end;
+    while (std::fabs(s[last - 1]) < silent) --last;
   }
   if (first == s.size()) return {0, 0};
   return {first, last};
 }
 
 // Holds every sample's magnitude under `ceiling`: each sample's gain is the
-// least any sample within reach needs, averaged over that reach, so the gain
+// least any sample within reach needs, averaged over half that reach, so the gain
 // comes down before a peak and goes back up after it without a step, and
 // never exceeds what the peak itself needs.
 void Limit(std::vector<float>& s, double ceiling, int rate) {
@@ -114,7 +115,7 @@ void Limit(std::vector<float>& s, double ceiling, int rate) {
 }
 
 // Brought to the line's RMS, then limited; the limiter takes a little of the
-// RMS off, which a second pass gives back.
+// RMS off, which the next passes give back.
 void BringToLineLevel(std::vector<float>& s, int rate) {
   const double target = Amplitude(VoiceRecorder::kLineRmsDb);
   const double ceiling = Amplitude(VoiceRecorder::kPeakCeilingDb - kLimitMarginDb);
