@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "engine/core/World.h"
+#include "engine/media/AudioDevice.h"
 
 namespace picturn {
 
@@ -139,6 +140,9 @@ std::unique_ptr<AudioCapture> OpenAudioCapture(World& world, std::string& error)
   error = "the browser's microphone is not reachable from the game";
   return nullptr;
 #else
+  // The sound card's driver is the one the game plays on, chosen by the
+  // audio device when it opens.
+  world.Get<AudioDevice>();
   return MicrophoneCapture::Open(error);
 #endif
 }
