@@ -3,10 +3,15 @@
 //   decoding one VP9 picture into a render texture vs the video's frame interval;
 //   a tap from the pointer event, through the UI's event system and the
 //   button's listener, until the clip is queued in the mixer, vs the bare
-//   mixer call that queues the same clip.
+//   mixer call that queues the same clip;
+//   a parent's 5 s line made ready once its recording ends (the silence cut,
+//   the level set, its clip decoded), which the frame that stops it pays.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +26,8 @@
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoDecoder.h"
+#include "engine/media/VoiceRecorder.h"
+#include "engine/media/WavWriter.h"
 #include "engine/ui/EventSystem.h"
 
 namespace picturn {
@@ -150,6 +157,47 @@ void BM_BareMixerPlay(benchmark::State& state) {
   Mix_HaltChannel(channel);
 }
 BENCHMARK(BM_BareMixerPlay)->Unit(benchmark::kMicrosecond);
+
+// The hardest line to level: a soft tone with sharp clicks, whose peaks the
+// limiter must hold down, heard for the whole 5 s.
+void BM_VoiceLineMadeReady(benchmark::State& state) {
+  const std::filesystem::path capture = std::filesystem::temp_directory_path() / "picturn-bench-capture.wav";
+  {
+    constexpr int rate = 44100;
+    std::vector<float> s(size_t(VoiceRecorder::kMaxSeconds * rate));
+    for (size_t i = 0; i < s.size(); ++i) {
+      const double t = double(i) / rate;
+      s[i] = float(0.02 * std::sin(2 * 3.14159265358979 * 440 * t) + (std::fmod(t, 0.1) < 0.0002 ? 0.3 : 0.0));
+    }
+    const std::string wav = WavWriter::Encode(s.data(), int64_t(s.size()), rate, 1);
+    std::ofstream(capture, std::ios::binary).write(wav.data(), std::streamsize(wav.size()));
+  }
+  WorldOptions o = BenchOptions();
+  o.captureWav = capture;
+  World world(o);
+  VoiceRecorder recorder(world);
+  // Frames of a quarter of a second: the last one brings the 5 s in, and
+  // with them the end of the recording.
+  constexpr double kFrame = 0.25;
+  for (auto _ : state) {
+    state.PauseTiming();
+    recorder.Start();
+    while (recorder.recordedSeconds() + kFrame < VoiceRecorder::kMaxSeconds) {
+      world.BeginFrame(kFrame);
+      recorder.Update();
+      world.EndFrame();
+    }
+    world.BeginFrame(kFrame);
+    state.ResumeTiming();
+    recorder.Update();
+    state.PauseTiming();
+    world.EndFrame();
+    state.ResumeTiming();
+  }
+  if (recorder.state() != VoiceRecorder::State::Ready) state.SkipWithError("the line was not made ready");
+  std::filesystem::remove(capture);
+}
+BENCHMARK(BM_VoiceLineMadeReady)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace picturn
