@@ -12,22 +12,13 @@
 
 #include "engine/core/ScreenDraw.h"
 #include "engine/core/World.h"
+#include "engine/media/PictureFile.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/TexturePreload.h"
 
 namespace picturn {
 
 namespace {
-
-// The picture formats the game ships. A file is judged by its first bytes,
-// whatever its name: any other format is refused before a decoder sees it.
-enum class PictureFormat { Png, Jpeg, Qoi };
-
-struct PictureHeader {
-  PictureFormat format = PictureFormat::Png;
-  uint32_t width = 0;
-  uint32_t height = 0;
-};
 
 uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | uint32_t(p[1]); }
 uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
@@ -90,11 +81,6 @@ bool MarkerAfterScan(ByteReader& in, unsigned char& marker) {
   }
 }
 
-// A progressive JPEG is drawn over in scans, each a pass over every pixel:
-// a few dozen bytes a scan could keep a large picture decoding for minutes.
-// Photos take one, or about ten when progressive.
-constexpr int kMaxJpegScans = 100;
-
 // A JPEG's size is in its frame header, after any number of other segments
 // (comments, camera data) that are stepped over by their lengths, never read
 // whole; its scans are counted up to one past the limit. False when its
@@ -135,7 +121,8 @@ bool JpegSize(std::ifstream& file, uint32_t& width, uint32_t& height, int& scans
   }
 }
 
-// The format and size a picture file declares, from its header alone.
+}  // namespace
+
 bool ReadPictureHeader(const std::filesystem::path& file, PictureHeader& header, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -184,8 +171,6 @@ bool ReadPictureHeader(const std::filesystem::path& file, PictureHeader& header,
   return false;
 }
 
-// The size a picture declares decides before any decoding: a picture too
-// large for a small device is refused before hundreds of megabytes go to it.
 bool SizeAllowed(uint32_t width, uint32_t height, std::string& error) {
   if (width == 0 || height == 0) {
     error = "the picture is empty";
@@ -196,6 +181,8 @@ bool SizeAllowed(uint32_t width, uint32_t height, std::string& error) {
           std::to_string(Texture::kMaxSide) + " on a side";
   return false;
 }
+
+namespace {
 
 bool InBounds(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t height) {
   return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width && y + h <= height;
@@ -250,16 +237,8 @@ void Texture::ReleaseGpu() {
   uploaded_ = 0;
 }
 
-namespace {
+namespace {}  // namespace
 
-// The file's picture as SDL decodes it, top row first, in one of the two
-// formats PNG pictures come in (anything else converted to RGBA); null with
-// the reason when it is not a format the game uses, does not decode or is
-// too large.
-// Whether every chunk of a PNG file lies whole inside it, up to the end
-// chunk. The PNG decoder's reads past the end of a file go unnoticed, and a
-// chunk that claims more than the file holds would have it go on reading and
-// checksumming what is not there for minutes.
 bool PngChunksWhole(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   in.seekg(0, std::ios::end);
@@ -282,6 +261,12 @@ bool PngChunksWhole(const std::filesystem::path& file, std::string& error) {
   }
 }
 
+namespace {
+
+// The file's picture as SDL decodes it, top row first, in one of the two
+// formats PNG pictures come in (anything else converted to RGBA); null with
+// the reason when it is not a format the game uses, does not decode or is
+// too large.
 SDL_Surface* DecodeFile(const std::filesystem::path& file, std::string& error) {
   PictureHeader header;
   if (!ReadPictureHeader(file, header, error) || !SizeAllowed(header.width, header.height, error)) return nullptr;
