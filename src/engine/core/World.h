@@ -30,8 +30,11 @@ struct RenderContext;
 struct WorldOptions {
   std::filesystem::path assetsRoot = "assets/resources";
   std::filesystem::path prefsFile;  // empty: preferences kept in memory only
-  uint64_t seed = 0;                // 0: seeded from the clock
-  bool fixedClock = false;          // headless runs: tick counts follow game time
+  // The user's data folder, where what the family adds to the game is kept;
+  // empty: nothing is kept.
+  std::filesystem::path dataFolder;
+  uint64_t seed = 0;        // 0: seeded from the clock
+  bool fixedClock = false;  // headless runs: tick counts follow game time
   bool logToConsole = true;
   bool captureLog = false;  // keep log lines in memory for tests
   // Sound played in game time rather than on the sound card: clips last
