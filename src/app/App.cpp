@@ -35,6 +35,7 @@
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Fonts.h"
+#include "game/family/FamilyPictures.h"
 
 #ifndef PICTURN_VERSION
 #define PICTURN_VERSION "dev"
@@ -64,6 +65,7 @@ struct Options {
   std::string audioOutVoices;
   std::string captureWav;
   std::string checkDrawing;  // every this many frames; empty: never
+  std::string addPicture;    // a photo to add to the family's pictures, and nothing else
 };
 
 constexpr int kMinWindow = 64;
@@ -273,10 +275,23 @@ int RunApp(int argc, char** argv) {
                      "every N frames, draw the frame again whole and compare it with what was redrawn of it; "
                      "a difference is an error")
           ->type_name("N");
+  cli.add_option("--add-picture", o.addPicture,
+                 "add this photo (JPEG or PNG) to the family's pictures, cut to a centred square, and quit; "
+                 "opens no window")
+      ->type_name("FILE");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e) == 0 ? 0 : 2;
+  }
+
+  // A parent at a terminal: no window, no sound, no assets; only the
+  // family's folder in the user's data folder is touched.
+  if (!o.addPicture.empty()) {
+    FamilyPictures pictures(FamilyPictures::UserDataFolder() / "family");
+    const FamilyResult added = pictures.Add(o.addPicture);
+    (added.ok() ? std::cout : std::cerr) << "picturn: " << added.message << "\n";
+    return added.ok() ? 0 : 1;
   }
 
   // An empty value is a value given, and a bad one: taken as none, --frames
@@ -388,6 +403,8 @@ int RunApp(int argc, char** argv) {
     WorldOptions wo;
     wo.assetsRoot = assets / "resources";
     wo.prefsFile = !o.prefs.empty() ? fs::path(o.prefs) : (o.headless ? fs::path() : Prefs::DefaultPath());
+    // A headless run is a replay, and keeps nothing of the family's either.
+    wo.dataFolder = o.headless ? fs::path() : FamilyPictures::UserDataFolder();
     // A headless run is a replay: without a seed of its own it takes a fixed
     // one, so that a script sees the same pictures, rings and tiles each time.
     wo.seed = seedGiven ? seed : (o.headless ? kHeadlessSeed : 0);
