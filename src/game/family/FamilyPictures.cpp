@@ -94,6 +94,7 @@ Read ReadWhole(const fs::path& file, std::vector<uint8_t>& bytes) {
   const fs::file_status status = fs::status(file, ec);
   if (ec || status.type() == fs::file_type::not_found) return Read::kMissing;
   if (status.type() != fs::file_type::regular) return Read::kFailed;  // a folder, a pipe, a device
+  if (fs::file_size(file, ec) > FamilyPictures::kMaxFileBytes && !ec) return Read::kTooLarge;
   std::ifstream in(file, std::ios::binary);
   if (!in) return Read::kFailed;
   bytes.clear();
