@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include <SDL.h>
@@ -162,48 +163,50 @@ FamilyRefusal DecodeJpeg(const std::vector<uint8_t>& bytes, const PictureHeader&
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = JpegFailed;
   errors.manager.emit_message = JpegMessage;
-  // Nothing with a destructor lives between here and the jump back.
-  uint8_t* rows = nullptr;
+  // Nothing of this frame with a destructor lives between here and the jump
+  // back; the rows are written into the caller's picture.
   if (setjmp(errors.back) != 0) {
-    std::free(rows);
     jpeg_destroy_decompress(&info);
+    out = {};
     return FamilyRefusal::kDamaged;
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  if (info.image_width != header.width || info.image_height != header.height) {
-    jpeg_destroy_decompress(&info);
-    return FamilyRefusal::kDamaged;
-  }
+  FamilyRefusal refusal = FamilyRefusal::kNone;
+  if (info.image_width != header.width || info.image_height != header.height) refusal = FamilyRefusal::kDamaged;
   info.out_color_space = JCS_RGB;
   info.scale_num = ScaleEighths(info.image_width, info.image_height);
   info.scale_denom = 8;
   jpeg_calc_output_dimensions(&info);
   std::string unused;
-  if (info.output_components != 3 || !SizeAllowed(info.output_width, info.output_height, unused)) {
-    jpeg_destroy_decompress(&info);
-    return FamilyRefusal::kTooManyPixels;
-  }
+  if (refusal == FamilyRefusal::kNone &&
+      (info.output_components != 3 || !SizeAllowed(info.output_width, info.output_height, unused)))
+    refusal = FamilyRefusal::kTooManyPixels;
   const size_t stride = size_t(info.output_width) * 3;
-  rows = static_cast<uint8_t*>(std::malloc(stride * info.output_height));
-  if (!rows) {
-    jpeg_destroy_decompress(&info);
-    return FamilyRefusal::kTooManyPixels;
+  if (refusal == FamilyRefusal::kNone) {
+    try {
+      out.pixels.resize(stride * info.output_height);
+    } catch (const std::bad_alloc&) {
+      refusal = FamilyRefusal::kTooManyPixels;
+    }
   }
+  if (refusal != FamilyRefusal::kNone) {
+    jpeg_destroy_decompress(&info);
+    return refusal;
+  }
+  out.width = int(info.output_width);
+  out.height = int(info.output_height);
   jpeg_start_decompress(&info);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = rows + stride * info.output_scanline;
+    JSAMPROW row = out.pixels.data() + stride * info.output_scanline;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
-  const bool cutShort = errors.cutShort;
-  out.width = int(info.output_width);
-  out.height = int(info.output_height);
   jpeg_destroy_decompress(&info);
-  if (!cutShort) out.pixels.assign(rows, rows + stride * size_t(out.height));
-  std::free(rows);
-  return cutShort ? FamilyRefusal::kDamaged : FamilyRefusal::kNone;
+  if (!errors.cutShort) return FamilyRefusal::kNone;
+  out = {};
+  return FamilyRefusal::kDamaged;
 }
 #else
 // The browser decodes photos itself and hands the game a PNG.
@@ -460,13 +463,18 @@ FamilyResult FamilyPictures::Add(const fs::path& file, FamilyCrop crop) {
   if (refusal != FamilyRefusal::kNone) return Refused(refusal);
   bytes = {};
 
-  std::vector<uint8_t> picture = Scaled(UprightSquare(decoded, orientation, crop), kPictureSize);
+  // Each step lets go of the one before: the decoded photo, then its square.
+  const int decodedWidth = decoded.width, decodedHeight = decoded.height;
+  Rgb square = UprightSquare(decoded, orientation, crop);
+  decoded = {};
+  std::vector<uint8_t> picture = Scaled(square, kPictureSize);
+  square = {};
   std::string encoded;
   if (!EncodePng(picture, kPictureSize, encoded)) return Refused(FamilyRefusal::kNotSaved);
   FamilyResult r = Save(encoded);
   if (!r.ok()) return r;
-  r.decodedWidth = decoded.width;
-  r.decodedHeight = decoded.height;
+  r.decodedWidth = decodedWidth;
+  r.decodedHeight = decodedHeight;
   r.count = int(List().size());
   r.message = "added family picture " + std::to_string(r.count) + " of " + std::to_string(kMaxPictures);
   return r;
