@@ -79,6 +79,9 @@ class FamilyPictures : public WorldService {
   // SDL's per-user folder for the game.
   static std::filesystem::path UserDataFolder();
 
+  // An id is the picture's number, one past the highest kept (its file is
+  // "<id>.png"), so the number of the newest picture, once removed, is given
+  // again to the next.
   FamilyResult Add(const std::filesystem::path& file, FamilyCrop crop = {});
   // The ids of the pictures kept, oldest first.
   std::vector<std::string> List() const;
