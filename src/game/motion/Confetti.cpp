@@ -19,11 +19,15 @@ void Confetti::Describe(TypeBuilder<Confetti>& t) {
   t.Field("count", &Confetti::count)
       .Field("pieceSize", &Confetti::pieceSize)
       .Field("fallSeconds", &Confetti::fallSeconds)
+      .Field("stars", &Confetti::stars)
+      .Field("starSize", &Confetti::starSize)
+      .Field("star", &Confetti::star)
       .Op("Rain", &Confetti::Rain)
       .Op("StopRaining", &Confetti::StopRaining)
       .Op("Clear", &Confetti::Clear)
       .Property("raining", &Confetti::raining, &Confetti::SetRaining)
-      .Property("piecesFalling", &Confetti::piecesFalling, &Confetti::SetPiecesFalling);
+      .Property("piecesFalling", &Confetti::piecesFalling, &Confetti::SetPiecesFalling)
+      .Property("starsFalling", &Confetti::starsFalling, &Confetti::SetStarsFalling);
 }
 
 namespace {
@@ -67,49 +71,68 @@ Confetti::Piece Confetti::NewPiece(float from, float to) {
   return p;
 }
 
+Confetti::Piece Confetti::NewStar(float from, float to) {
+  Piece p = NewPiece(from, to);
+  p.fall *= 0.8f;
+  p.spin *= 0.3f;
+  p.swayWidth *= 0.6f;
+  return p;
+}
+
 void Confetti::Rain() {
   raining_ = true;
   // Half in sight at once, the others spread out above it, so that the
   // rain keeps coming evenly after the burst.
   for (int32_t i = static_cast<int32_t>(pieces_.size()); i < count; ++i)
     pieces_.push_back(i % 2 == 0 ? NewPiece(kOutOfSight, 0.5f) : NewPiece(-1.1f, kOutOfSight));
+  if (!star) return;
+  for (int32_t i = static_cast<int32_t>(stars_.size()); i < stars; ++i)
+    stars_.push_back(i % 2 == 0 ? NewStar(kOutOfSight, 0.5f) : NewStar(-1.1f, kOutOfSight));
 }
 
 void Confetti::StopRaining() {
   raining_ = false;
-  pieces_.erase(std::remove_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.at.y < kOutOfSight; }),
-                pieces_.end());
+  const auto above = [](const Piece& p) { return p.at.y < kOutOfSight; };
+  pieces_.erase(std::remove_if(pieces_.begin(), pieces_.end(), above), pieces_.end());
+  stars_.erase(std::remove_if(stars_.begin(), stars_.end(), above), stars_.end());
 }
 
 void Confetti::Clear() {
   raining_ = false;
   pieces_.clear();
+  stars_.clear();
 }
 
 void Confetti::Update() {
-  if (pieces_.empty()) return;
+  if (pieces_.empty() && stars_.empty()) return;
   const float dt = world().time().deltaTime();
   if (dt <= 0) return;
-  for (size_t i = 0; i < pieces_.size();) {
-    Piece& p = pieces_[i];
+  Fall(pieces_, count, false, dt);
+  Fall(stars_, stars, true, dt);
+}
+
+void Confetti::Fall(std::vector<Piece>& pieces, int32_t wanted, bool asStars, float dt) {
+  for (size_t i = 0; i < pieces.size();) {
+    Piece& p = pieces[i];
     p.at.y += p.fall * dt;
     p.swayPhase += p.swaySpeed * dt;
     p.angle += p.spin * dt;
     p.flip += p.flipSpeed * dt;
     if (p.at.y < 1.1f) {
       ++i;
-    } else if (raining_ && static_cast<int32_t>(pieces_.size()) <= count) {
-      p = NewPiece(-0.15f, kOutOfSight);  // out of sight below: it comes again from above
+    } else if (raining_ && static_cast<int32_t>(pieces.size()) <= wanted) {
+      // Out of sight below: it comes again from above.
+      p = asStars ? NewStar(-0.15f, kOutOfSight) : NewPiece(-0.15f, kOutOfSight);
       ++i;
     } else {
-      pieces_[i] = pieces_.back();
-      pieces_.pop_back();
+      pieces[i] = pieces.back();
+      pieces.pop_back();
     }
   }
 }
 
 void Confetti::Render(RenderContext& context) {
-  if (!context.renderer || pieces_.empty()) return;
+  if (!context.renderer || (pieces_.empty() && stars_.empty())) return;
   const RectTransform* rt = rectTransform();
   if (!rt) return;
   const UiRect r = rt->rect();
@@ -140,7 +163,38 @@ void Confetti::Render(RenderContext& context) {
     }
     for (const int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
   }
-  FillMesh(context.renderer, vertices, indices_);
+  if (!vertices.empty()) FillMesh(context.renderer, vertices, indices_);
+  if (!stars_.empty()) RenderStars(context, r, tint);
+}
+
+void Confetti::RenderStars(RenderContext& context, const UiRect& r, const Color& tint) {
+  Texture* picture = star.get().get();
+  SDL_Texture* texture = picture ? picture->GetSdlTexture(context.renderer) : nullptr;
+  if (!texture) return;
+  PrepareTexture(texture);
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(stars_.size() * 4);
+  indices_.clear();
+  const SDL_Color colour = ToSdlColor(tint);
+  for (const Piece& p : stars_) {
+    const glm::vec2 centre(r.x + p.at.x * r.width + p.swayWidth * std::sin(p.swayPhase),
+                           r.y + r.height * (1.0f - p.at.y));
+    // A twinkle: the star breathes a little as it falls.
+    const float half = starSize * 0.5f * (0.9f + 0.1f * std::sin(p.flip));
+    const float c = std::cos(p.angle) * half, s = std::sin(p.angle) * half;
+    const glm::vec2 along(c, s), across(-s, c);
+    const auto first = static_cast<int>(vertices.size());
+    // Bottom-left, top-left, top-right, bottom-right, with the picture's top row up.
+    const glm::vec2 corners[] = {centre - along - across, centre - along + across, centre + along + across,
+                                 centre + along - across};
+    const SDL_FPoint uv[] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (int k = 0; k < 4; ++k) {
+      const glm::vec2 at = LocalToScreen(context, corners[k]);
+      vertices.push_back({{at.x, at.y}, colour, uv[k]});
+    }
+    for (const int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
+  }
+  DrawMesh(context.renderer, texture, vertices, indices_);
 }
 
 }  // namespace picturn
