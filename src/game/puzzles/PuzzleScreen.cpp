@@ -18,6 +18,11 @@ void PuzzleScreen::Play(const std::shared_ptr<AudioClip>& clip) {
   else world().log().Errorf("{}: no sound manager is set", Who());
 }
 
+DrawnCelebration* PuzzleScreen::celebration() {
+  if (!celebration_.get()) celebration_ = gameObject().GetComponentInChildren<DrawnCelebration>(true);
+  return celebration_.get();
+}
+
 void PuzzleScreen::PlayVoice(const std::shared_ptr<AudioClip>& line) {
   if (SoundManager* sound = soundManager.get()) sound->PlayVoice(line);
   else world().log().Errorf("{}: no sound manager is set", Who());

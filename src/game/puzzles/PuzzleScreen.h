@@ -8,7 +8,9 @@
 // - RewardSequence: the reward that follows a solved picture;
 // - HelpAndMusic: the solution picture's help zoom, and the background
 //   music that is silent while a puzzle screen is open;
-// - PuzzleLevel: how hard the board is, chosen at each picture's set-up.
+// - PuzzleLevel: how hard the board is, chosen at each picture's set-up;
+// - DrawnCelebration (a component hidden in the screen): the reward drawn
+//   over a picture that has no video.
 //
 // The ring and the tile puzzle derive from it and register the fields and
 // operations in their own order; what makes each puzzle what it is (how the
@@ -26,6 +28,7 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
+#include "game/puzzles/DrawnCelebration.h"
 #include "game/puzzles/HelpAndMusic.h"
 #include "game/puzzles/PictureCycle.h"
 #include "game/puzzles/PictureMedia.h"
@@ -97,6 +100,10 @@ class PuzzleScreen : public Component {
   // the level of the next.
   int32_t level() const { return level_; }
   const PuzzleLevel& levels() const { return levels_; }
+
+  // The drawn celebration hidden in the screen, or null when it has none.
+  // The picture going ends it, as it does the video.
+  DrawnCelebration* celebration();
 
   // Plays a clip through the sound manager; an unset one is an error line.
   void Play(const std::shared_ptr<AudioClip>& clip);
@@ -175,6 +182,7 @@ class PuzzleScreen : public Component {
   int32_t level_ = PuzzleLevel::kDefault;
   PuzzleLevel::Played played_;  // the picture on the board, so far
   int32_t hintsSeen_ = 0;
+  Ref<DrawnCelebration> celebration_;
 };
 
 }  // namespace picturn

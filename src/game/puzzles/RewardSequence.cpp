@@ -18,6 +18,7 @@ void RewardSequence::TakeDown() {
     if (player->targetTexture) player->targetTexture->Release();
     player->Stop();
   }
+  if (DrawnCelebration* drawn = screen_.celebration()) drawn->Skip();
   Silence();
 }
 

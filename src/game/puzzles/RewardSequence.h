@@ -32,7 +32,8 @@ class RewardSequence {
   RewardSequence(PuzzleScreen& screen, PictureMedia& playing) : screen_(screen), playing_(playing) {}
 
   // The picture is going: its video surface is hidden, the video stopped
-  // with its picture let go, and what is due or sounding of its reward ends.
+  // with its picture let go, a drawn celebration skipped, and what is due
+  // or sounding of its reward ends.
   void TakeDown();
   // The screen closes: a reward due in the coming second, or showing, must
   // not sound over the menu.
