@@ -133,6 +133,35 @@ std::vector<Screen> AlbumScreens() {
           {"album_page2", {"tap Canvas/Album/Next", "frames 10"}, second, {}}};
 }
 
+// Each puzzle's drawn celebration over its picture, pieces upright, mid-way:
+// the photo still bouncing in its frame, paper and stars falling.
+std::vector<Screen> CelebrationScreens() {
+  const auto upright = [](const std::string& screen, const std::vector<std::string>& pieces) {
+    std::vector<std::string> lines;
+    for (const std::string& p : pieces)
+      lines.push_back("set Canvas/" + screen + "/" + p + " Transform.localEulerAngles [0, 0, 0]");
+    lines.push_back("frames 2");
+    lines.push_back("call Canvas/" + screen + "/Celebration DrawnCelebration.StartOverSolution videos_voices_es/1");
+    lines.push_back("wait 1.2");
+    return lines;
+  };
+  std::vector<std::string> tiles;
+  for (int k = 0; k < 9; ++k) tiles.push_back("Tiles/Tile" + std::to_string(k));
+  std::vector<std::string> tileSetup = {"wait 1.5", "tap Canvas/Menu/ButtonTiles", "frames 30"};
+  for (const std::string& line : upright("SquarePuzzle", tiles)) tileSetup.push_back(line);
+  std::vector<std::string> ringSetup = {"tap Canvas/SquarePuzzle/Back", "frames 5", "tap Canvas/Menu/ButtonRing",
+                                        "frames 30"};
+  for (const std::string& line :
+       upright("CircularPuzzle", {"Rings/InnerCircle", "Rings/MidCircle", "Rings/OuterCircle"}))
+    ringSetup.push_back(line);
+  return {
+      {"tile_celebration", tileSetup, With("Canvas/SquarePuzzle/", {"Back", "Help", "Next"}),
+       With("Canvas/SquarePuzzle/", {"Celebration/Frame", "Solution"})},
+      {"ring_celebration", ringSetup, With("Canvas/CircularPuzzle/", {"Back", "Help", "Next"}),
+       With("Canvas/CircularPuzzle/", {"Celebration/Frame", "Solution"})},
+  };
+}
+
 std::vector<Screen> AdBenchScreens() {
   return {{"ads_bench",
            {"frames 3"},
@@ -216,6 +245,10 @@ TEST_P(ScreenShapes, EveryControlOfTheAlbumIsInsideLargeEnoughAndAlone) {
   const std::string prefs = TempDir("album-shapes-" + GetParam().Name()) + "/prefs.json";
   std::ofstream(prefs) << R"({"album": "1,2,4,5,7,9,11,12,14,16,19,20,23,26,28"})";
   CheckScreens(AlbumScreens(), GetParam(), {"--seed", "4242", "--prefs", prefs});
+}
+
+TEST_P(ScreenShapes, TheDrawnCelebrationLeavesEveryControlInsideLargeEnoughAndAlone) {
+  CheckScreens(CelebrationScreens(), GetParam(), {"--seed", "4242"});
 }
 
 TEST_P(ScreenShapes, EveryControlOfTheAdBenchIsInsideLargeEnoughAndAlone) {
