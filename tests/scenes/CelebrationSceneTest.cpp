@@ -26,14 +26,16 @@ struct Board {
   std::string screen;  // under Canvas/
   std::string button;  // the menu button that opens it
   std::vector<std::string> pieces;
+  std::string tapped;  // a piece a tap would turn, were the frame not over it
 };
 
 const Board kBoards[] = {
     {"SquarePuzzle",
      "ButtonTiles",
      {"Tiles/Tile0", "Tiles/Tile1", "Tiles/Tile2", "Tiles/Tile3", "Tiles/Tile4", "Tiles/Tile5", "Tiles/Tile6",
-      "Tiles/Tile7", "Tiles/Tile8"}},
-    {"CircularPuzzle", "ButtonRing", {"Rings/InnerCircle", "Rings/MidCircle", "Rings/OuterCircle"}},
+      "Tiles/Tile7", "Tiles/Tile8"},
+     "Tiles/Tile4"},
+    {"CircularPuzzle", "ButtonRing", {"Rings/InnerCircle", "Rings/MidCircle", "Rings/OuterCircle"}, ""},
 };
 
 // One look: the celebration, its photo and confetti, the help button (which
@@ -115,7 +117,13 @@ TEST(CelebrationScene, RainsBouncesSpeaksAndEndsOrIsSkippedOnBothPuzzles) {
       s << "wait 0.1\n";
       look();  // 2 to 7: the bounce
     }
-    s << "wait 1.3\n";
+    if (!b.tapped.empty()) {
+      // The board is not played under the frame.
+      s << "tap " << screen << "/" << b.tapped << "\nwait 0.4\nexpect " << screen << "/" << b.tapped
+        << " Transform.localEulerAngles == [0, 0, 0]\nwait 0.9\n";
+    } else {
+      s << "wait 1.3\n";
+    }
     look();  // 8: at 2 s, the photo at rest
     s << "wait 0.9\n";
     look();  // 9: at 2.9 s, no new rain

@@ -6,7 +6,8 @@
 // hides and raises onFinished.
 //
 // It lies hidden in each puzzle screen and is inert until started: hidden,
-// it draws nothing, takes no touch and sounds nothing. Skip (the next
+// it draws nothing, takes no touch and sounds nothing; playing, its frame
+// keeps the board under it from being played. Skip (the next
 // button, through the picture going, or the screen closing) ends it at
 // once: its sounds stop and onFinished is not raised, as the picture it
 // celebrated is gone. Started again while it plays, it starts over.
