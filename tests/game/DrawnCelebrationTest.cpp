@@ -48,8 +48,8 @@ struct Celebrating {
     celebration->onFinished.AddListener([this] { ++finished; });
   }
   void Start(bool withPicture = true, bool withLine = true) {
-    celebration->Start(withPicture ? tw->resources().Load<Texture>("puzzles/1") : nullptr,
-                       withLine ? tw->resources().Load<AudioClip>("videos_voices_es/1") : nullptr);
+    celebration->Celebrate(withPicture ? tw->resources().Load<Texture>("puzzles/1") : nullptr,
+                           withLine ? tw->resources().Load<AudioClip>("videos_voices_es/1") : nullptr);
   }
 };
 

@@ -24,8 +24,8 @@ void DrawnCelebration::Describe(TypeBuilder<DrawnCelebration>& t) {
       .Property("celebrating", &DrawnCelebration::celebrating, &DrawnCelebration::SetCelebrating);
 }
 
-void DrawnCelebration::Start(const std::shared_ptr<Texture>& picture, const std::shared_ptr<AudioClip>& line,
-                             const std::shared_ptr<AudioClip>& ownJingle) {
+void DrawnCelebration::Celebrate(const std::shared_ptr<Texture>& picture, const std::shared_ptr<AudioClip>& line,
+                                 const std::shared_ptr<AudioClip>& ownJingle) {
   if (celebrating_) StopSounds();
   celebrating_ = true;
   rainStopped_ = false;
@@ -62,7 +62,7 @@ void DrawnCelebration::Start(const std::shared_ptr<Texture>& picture, const std:
 void DrawnCelebration::StartOverSolution(const std::string& linePath) {
   std::shared_ptr<Texture> picture;
   if (Image* whole = solution.get(); whole && whole->sprite) picture = whole->sprite->texture();
-  Start(picture, world().resources().Load<AudioClip>(linePath));
+  Celebrate(picture, world().resources().Load<AudioClip>(linePath));
 }
 
 void DrawnCelebration::Skip() {

@@ -45,8 +45,8 @@ class DrawnCelebration : public Component {
   // Starts over `picture` with the spoken `line` (the parent's or the
   // game's), and `ownJingle` if the picture has one. A missing picture or
   // line is one error line; the rest still plays.
-  void Start(const std::shared_ptr<Texture>& picture, const std::shared_ptr<AudioClip>& line,
-             const std::shared_ptr<AudioClip>& ownJingle = nullptr);
+  void Celebrate(const std::shared_ptr<Texture>& picture, const std::shared_ptr<AudioClip>& line,
+                 const std::shared_ptr<AudioClip>& ownJingle = nullptr);
   // Starts over the picture the screen's solution shows, with the spoken
   // line at this resource path.
   void StartOverSolution(const std::string& linePath);
