@@ -700,6 +700,17 @@ try {
   check(!(await active(page, 'Canvas/Menu')), 'the menu is hidden meanwhile');
   await nextFrames(page, 30);
   await page.screenshot({ path: path.join(shots, 'puzzle_tiles_offline.png') });
+  // A first opening shows the hand that shows the first move; the puzzle
+  // stands still once it has gone.
+  check(
+    await waitDump(
+      page,
+      'Canvas/SquarePuzzle/Hand',
+      (d) => ((component(d, 'FirstMoveHand') || {}).demosShown || 0) >= 1 && (component(d, 'Image') || {}).enabled === false,
+      20000,
+    ),
+    'the first opening shows the hand that shows the first move, then it goes',
+  );
 
   // The frame rate in the puzzle: frames the game ran in three seconds, and
   // as many with the CPU slowed four times. Untouched, the puzzle stands
