@@ -322,29 +322,32 @@ bool EncodePng(std::vector<uint8_t>& rgb, int size, std::string& png) {
     SDL_FreeSurface(surface);
     return false;
   }
-  rw->hidden.unknown.data1 = &png;
-  rw->hidden.unknown.data2 = nullptr;
+  // Where the encoder writes: the string, and how far into it it has got.
+  struct Sink {
+    std::string* out;
+    size_t at;
+  };
+  Sink sink{&png, 0};
+  rw->hidden.unknown.data1 = &sink;
   rw->size = [](SDL_RWops* ops) -> Sint64 {
-    return Sint64(static_cast<std::string*>(ops->hidden.unknown.data1)->size());
+    return Sint64(static_cast<Sink*>(ops->hidden.unknown.data1)->out->size());
   };
   rw->seek = [](SDL_RWops* ops, Sint64 offset, int whence) -> Sint64 {
-    auto* s = static_cast<std::string*>(ops->hidden.unknown.data1);
-    const Sint64 here = Sint64(reinterpret_cast<intptr_t>(ops->hidden.unknown.data2));
+    auto* sk = static_cast<Sink*>(ops->hidden.unknown.data1);
     const Sint64 at = whence == RW_SEEK_SET   ? offset
-                      : whence == RW_SEEK_CUR ? here + offset
-                                              : Sint64(s->size()) + offset;
+                      : whence == RW_SEEK_CUR ? Sint64(sk->at) + offset
+                                              : Sint64(sk->out->size()) + offset;
     if (at < 0) return -1;
-    ops->hidden.unknown.data2 = reinterpret_cast<void*>(intptr_t(at));
+    sk->at = size_t(at);
     return at;
   };
   rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
   rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
-    auto* s = static_cast<std::string*>(ops->hidden.unknown.data1);
-    const size_t at = size_t(reinterpret_cast<intptr_t>(ops->hidden.unknown.data2));
+    auto* sk = static_cast<Sink*>(ops->hidden.unknown.data1);
     const size_t n = size * count;
-    if (s->size() < at + n) s->resize(at + n);
-    std::memcpy(s->data() + at, data, n);
-    ops->hidden.unknown.data2 = reinterpret_cast<void*>(intptr_t(at + n));
+    if (sk->out->size() < sk->at + n) sk->out->resize(sk->at + n);
+    std::memcpy(sk->out->data() + sk->at, data, n);
+    sk->at += n;
     return count;
   };
   rw->close = [](SDL_RWops* ops) -> int {
@@ -399,6 +402,7 @@ std::vector<std::string> FamilyPictures::List() const {
   }
   std::sort(numbers.begin(), numbers.end());
   std::vector<std::string> ids;
+  ids.reserve(numbers.size());
   for (const int n : numbers) ids.push_back(std::to_string(n));
   return ids;
 }

@@ -19,7 +19,7 @@ void PuzzleScreen::Play(const std::shared_ptr<AudioClip>& clip) {
 }
 
 DrawnCelebration* PuzzleScreen::celebration() {
-  if (!celebration_.get()) celebration_ = gameObject().GetComponentInChildren<DrawnCelebration>(true);
+  if (!celebration_) celebration_ = gameObject().GetComponentInChildren<DrawnCelebration>(true);
   return celebration_.get();
 }
 
