@@ -11,15 +11,24 @@
 
 namespace picturn {
 
+std::vector<int32_t> PictureCycle::Members() const {
+  std::vector<int32_t> numbers;
+  if (withRange_) {
+    numbers.resize(kLength);
+    std::iota(numbers.begin(), numbers.end(), first_);
+  }
+  numbers.insert(numbers.end(), family_.begin(), family_.end());
+  return numbers;
+}
+
 std::vector<int32_t> PictureCycle::ShuffledRange(World& world) {
-  std::vector<int32_t> numbers(kLength);
-  std::iota(numbers.begin(), numbers.end(), first_);
+  std::vector<int32_t> numbers = Members();
   Shuffle(world, numbers);
   return numbers;
 }
 
 void PictureCycle::CreateList(World& world) {
-  for (int32_t n = first_; n < first_ + kLength; ++n) list_.push_back(n);
+  for (int32_t n : Members()) list_.push_back(n);
   Shuffle(world, list_);
 }
 
@@ -47,7 +56,8 @@ void PictureCycle::Restart() {
 
 namespace {
 bool OnItsWay(World& world, int32_t n) {
-  return world.resources().Coming(Texture::Kind(), PictureMedia::PicturePath(n));
+  // A family picture is on the device already.
+  return !PictureMedia::IsFamily(n) && world.resources().Coming(Texture::Kind(), PictureMedia::PicturePath(n));
 }
 }  // namespace
 
@@ -55,9 +65,9 @@ bool PictureCycle::Serve(World& world, const std::function<bool(int32_t)>& serve
   waiting_ = false;
   // At most every number of two cycles: enough to get past any number of
   // broken pictures, and an end when none of them loads.
-  for (int tries = 0; tries < 2 * kLength; ++tries) {
+  for (int tries = 0; tries < 2 * size(); ++tries) {
     if (list_.empty()) {
-      if (static_cast<int32_t>(broken_.size()) >= kLength) break;
+      if (static_cast<int32_t>(broken_.size()) >= size()) break;
       if (!upcoming_.empty()) list_ = std::move(upcoming_);
       else CreateList(world);
       upcoming_.clear();
@@ -81,7 +91,7 @@ bool PictureCycle::PictureHere(World& world) const {
   const auto here = [&](int32_t n) { return !broken_.count(n) && !OnItsWay(world, n); };
   // Past this cycle's list the next set-up starts a fresh one: any picture of the range.
   if (list_.empty())
-    for (int32_t n = first_; n <= last(); ++n)
+    for (int32_t n : Members())
       if (here(n)) return true;
   for (int32_t n : list_)
     if (here(n)) return true;
@@ -91,7 +101,7 @@ bool PictureCycle::PictureHere(World& world) const {
 int32_t PictureCycle::PeekNext(World& world) {
   for (int32_t n : list_)
     if (!broken_.count(n)) return n;
-  if (!list_.empty() || static_cast<int32_t>(broken_.size()) >= kLength) return 0;
+  if (!list_.empty() || static_cast<int32_t>(broken_.size()) >= size()) return 0;
   // The cycle is over: the next set-up starts the one shuffled here.
   if (upcoming_.empty()) upcoming_ = ShuffledRange(world);
   for (int32_t n : upcoming_)

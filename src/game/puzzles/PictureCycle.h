@@ -8,11 +8,16 @@
 // whose file is still on its way (a web page's pictures arrive after the
 // first frame) is passed over until it is there, keeping its place.
 //
+// The family's pictures, when the grown-ups choose them, are shuffled into
+// each cycle with the range's (or in its place); without them a cycle is the
+// range alone, shuffled exactly the same way.
+//
 // A run given a seed shuffles the same way every time; otherwise each
 // shuffle is seeded from the tick count.
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace picturn {
@@ -29,7 +34,16 @@ class PictureCycle {
   int32_t first() const { return first_; }
   int32_t last() const { return first_ + kLength - 1; }
 
-  // Adds the whole range to the list and shuffles it.
+  // The pictures each cycle from the next one on is made of: the range
+  // unless `withRange` is false, and the family pictures `family`.
+  void SetPictures(bool withRange, std::vector<int32_t> family) {
+    withRange_ = withRange;
+    family_ = std::move(family);
+  }
+  // How many pictures a cycle has.
+  int32_t size() const { return (withRange_ ? kLength : 0) + static_cast<int32_t>(family_.size()); }
+
+  // Adds the whole cycle to the list and shuffles it.
   void CreateList(World& world);
   // Shuffles in place with a fresh generator and hands the same list back.
   static std::vector<int32_t>& Shuffle(World& world, std::vector<int32_t>& numbers);
@@ -52,11 +66,14 @@ class PictureCycle {
 
  private:
   std::vector<int32_t> ShuffledRange(World& world);
+  std::vector<int32_t> Members() const;
 
   int32_t first_;
   std::vector<int32_t>& list_;
   std::vector<int32_t> upcoming_;  // the cycle after this one, shuffled ahead; empty until then
   std::set<int32_t> broken_;       // pictures found missing or broken
+  bool withRange_ = true;
+  std::vector<int32_t> family_;  // the family pictures of each cycle
   bool waiting_ = false;
 };
 

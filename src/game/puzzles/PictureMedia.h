@@ -3,6 +3,12 @@
 // reward video, the sound played with it and the spoken line in one
 // language, each loaded by path from the resource folder:
 // puzzles/N, videos/N, audios/N and videos_voices_LANG/N.
+//
+// A family picture has a number of its own, kFamilyFirst past its id (the
+// family's ids are numbers), so it moves through the cycles as the game's
+// pictures do. Its picture comes from the family's folder, not the resource
+// folder, and it has no video and no sound of its own: its reward is the
+// drawn celebration, with the parent's line or the game's.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,9 +35,19 @@ struct PictureMedia {
   bool pictureLoaded = false;  // the picture has been asked for (null: it cannot be loaded)
   bool boardPrepared = false;  // the puzzle has cut what it needs from the picture
 
-  static std::string PicturePath(int32_t n) { return "puzzles/" + std::to_string(n); }
+  static constexpr int32_t kFamilyFirst = 1'000'000;
+  static bool IsFamily(int32_t n) { return n >= kFamilyFirst; }
+  // The family picture's id; empty for one of the game's pictures.
+  static std::string FamilyId(int32_t n) { return IsFamily(n) ? std::to_string(n - kFamilyFirst) : std::string(); }
+  bool family() const { return IsFamily(number); }
+
+  static std::string PicturePath(int32_t n) {
+    return IsFamily(n) ? "family/" + FamilyId(n) : "puzzles/" + std::to_string(n);
+  }
   static std::string VideoPath(int32_t n) { return "videos/" + std::to_string(n); }
   static std::string SoundPath(int32_t n) { return "audios/" + std::to_string(n); }
+  // The game's line for a family picture without one of the parent's.
+  static std::string GameLinePath(const std::string& language) { return "videos_voices_" + language + "/well_done"; }
   static std::string VoicePath(const std::string& language, int32_t n) {
     return "videos_voices_" + language + "/" + std::to_string(n);
   }

@@ -1,9 +1,14 @@
 #include "game/puzzles/PicturePreparer.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/media/TexturePreload.h"
+#include "game/family/FamilyPictures.h"
 #include "game/puzzles/PictureCycle.h"
 
 namespace picturn {
@@ -16,7 +21,34 @@ std::string Language(World& world) {
   return code.empty() ? "es" : code;
 }
 
+// A family picture, decoded from its file in the family's folder with the
+// checks of every picture file; null, with one line, when it is gone or
+// broken (the cycle then passes over it).
+std::shared_ptr<Texture> LoadFamilyPicture(World& world, int32_t n) {
+  const std::string id = PictureMedia::FamilyId(n);
+  const std::filesystem::path file = world.Get<FamilyPictures>().PathOf(id);
+  std::string error = "it is no longer kept";
+  std::shared_ptr<Texture> picture = file.empty() ? nullptr : Texture::Decode(file, error);
+  if (!picture) world.log().Warningf("the family picture {} is passed over: {}", id, error);
+  return picture;
+}
+
 }  // namespace
+
+void PicturePreparer::ChoosePictures(World& world) {
+  // "game" (or nothing stored): the game's pictures alone.
+  const std::string source = world.prefs().GetString("picture_source");
+  const bool family = source == "family", both = source == "both";
+  std::vector<int32_t> numbers;
+  if (family || both)
+    for (const std::string& id : world.Get<FamilyPictures>().List())
+      numbers.push_back(PictureMedia::kFamilyFirst + std::stoi(id));
+  if (family && numbers.empty() && !warnedNoFamily_) {
+    world.log().Warning("the family's pictures are chosen but none is kept: the game's pictures are played");
+    warnedNoFamily_ = true;
+  }
+  cycle_.SetPictures(!family || numbers.empty(), std::move(numbers));
+}
 
 PictureMedia PicturePreparer::Take(World& world, int32_t n) {
   const std::string language = Language(world);
@@ -36,13 +68,15 @@ PictureMedia PicturePreparer::Take(World& world, int32_t n) {
     media.voice.reset();
     media.voiceLoaded = false;
   }
-  if (!media.pictureLoaded) media.picture = world.Get<TexturePreload>().Load(PictureMedia::PicturePath(n));
+  if (!media.pictureLoaded)
+    media.picture =
+        media.family() ? LoadFamilyPicture(world, n) : world.Get<TexturePreload>().Load(PictureMedia::PicturePath(n));
   media.pictureLoaded = true;
   return media;
 }
 
 void PicturePreparer::Unload(World& world, const PictureMedia& media) const {
-  if (media.number == 0 || media.number == playing_.number) return;
+  if (media.number == 0 || media.number == playing_.number || media.family()) return;
   Resources& resources = world.resources();
   resources.Unload(PictureMedia::PicturePath(media.number));
   resources.Unload(PictureMedia::VideoPath(media.number));
@@ -54,7 +88,7 @@ void PicturePreparer::Drop(World& world) {
   if (!next_) return;
   // Its decoding may still be running; what it loaded already is in the
   // cache, which would otherwise keep every picture ever prepared.
-  world.Get<TexturePreload>().Forget(PictureMedia::PicturePath(next_->number));
+  if (!next_->family()) world.Get<TexturePreload>().Forget(PictureMedia::PicturePath(next_->number));
   Unload(world, *next_);
   next_.reset();
 }
@@ -64,7 +98,8 @@ void PicturePreparer::Begin(World& world, int32_t n) {
   next_.emplace();
   next_->number = n;
   next_->language = Language(world);
-  world.Get<TexturePreload>().Request(PictureMedia::PicturePath(n));
+  // A family picture is decoded in its step, from the family's folder.
+  if (!next_->family()) world.Get<TexturePreload>().Request(PictureMedia::PicturePath(n));
 }
 
 PictureMedia* PicturePreparer::Step(World& world) {
@@ -79,6 +114,11 @@ PictureMedia* PicturePreparer::Step(World& world) {
   PictureMedia& next = *next_;
   TexturePreload& preload = world.Get<TexturePreload>();
   const std::string path = PictureMedia::PicturePath(n);
+  if (!next.pictureLoaded && next.family()) {
+    next.picture = LoadFamilyPicture(world, n);
+    next.pictureLoaded = true;
+    return nullptr;
+  }
   if (!next.pictureLoaded && preload.Ready(path)) {
     next.picture = preload.Load(path);
     next.pictureLoaded = true;
@@ -92,6 +132,7 @@ void PicturePreparer::PrepareOpening(World& world, bool ahead) {
   // Every opening starts a fresh cycle.
   cycle_.Restart();
   Drop(world);
+  ChoosePictures(world);
   openingPrepared_ = ahead;
   if (!ahead) return;
   cycle_.CreateList(world);
@@ -102,6 +143,7 @@ void PicturePreparer::Open(World& world) {
   if (!openingPrepared_) {
     cycle_.Restart();
     Drop(world);
+    ChoosePictures(world);
   }
   openingPrepared_ = false;
 }

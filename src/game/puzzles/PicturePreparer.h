@@ -48,6 +48,9 @@ class PicturePreparer {
   void Drop(World& world);
 
  private:
+  // The pictures of the cycles to come, by the "picture_source" preference:
+  // "game" (or none stored), "family", or "both".
+  void ChoosePictures(World& world);
   // Starts preparing picture n in place of any other: its decoding is asked for.
   void Begin(World& world, int32_t n);
 
@@ -55,6 +58,7 @@ class PicturePreparer {
   const PictureMedia& playing_;
   std::optional<PictureMedia> next_;  // the picture after this one, loaded ahead of its set-up
   bool openingPrepared_ = false;      // the cycle and next_ are the next opening's
+  bool warnedNoFamily_ = false;       // "family" chosen with none kept has been told once
 };
 
 }  // namespace picturn

@@ -34,8 +34,10 @@ bool PuzzleScreen::TakeNextPicture(PictureMedia& media) {
   const bool served = cycle_.Serve(world(), [&](int32_t n) {
     media = preparer_.Take(world(), n);
     if (media.picture && CanBuildFrom(*media.picture)) return true;
-    world().log().Errorf("{}: the picture \"{}\" cannot be loaded; the next picture is served instead", Who(),
-                         PictureMedia::PicturePath(n));
+    // A family picture that did not load has said why already.
+    if (!PictureMedia::IsFamily(n) || media.picture)
+      world().log().Errorf("{}: the picture \"{}\" cannot be loaded; the next picture is served instead", Who(),
+                           PictureMedia::PicturePath(n));
     preparer_.Unload(world(), media);
     return false;
   });

@@ -51,8 +51,10 @@ bool RewardSequence::LoadOneMore() {
 void RewardSequence::Take() {
   playing_.LoadRest(screen_.world());
   pending_ = !playing_.RestLoaded();
+  // A family picture's line is the drawn celebration's to play.
   screen_.audioVideo = playing_.sound;
-  screen_.voiceVideo = playing_.voice;
+  screen_.voiceVideo = playing_.family() ? nullptr : playing_.voice;
+  if (playing_.family()) return;
   if (VideoPlayer* player = screen_.videoPlayer.get()) player->clip = playing_.video;
   else screen_.world().log().Errorf("{}: no video player is set; the reward shows no video", screen_.Who());
 }
@@ -75,7 +77,10 @@ void RewardSequence::Begin() {
   screen_.Play(screen_.audioFinish.get());
   SoundSwitches::Buzz(screen_.world(), kSolvedBuzz);
   showDue_ = false;
-  if (playing_.RestComing(screen_.world())) {
+  if (playing_.family()) {
+    // No video to ready: the drawn celebration comes in its place.
+    waiting_ = playing_.RestComing(screen_.world()) ? Waiting::Media : Waiting::Nothing;
+  } else if (playing_.RestComing(screen_.world())) {
     // Nothing to show yet: the child is cheered meanwhile.
     waiting_ = Waiting::Media;
     if (Confetti* confetti = Celebration()) confetti->Rain();
@@ -93,6 +98,11 @@ void RewardSequence::Update() {
     case Waiting::Media:
       if (playing_.RestComing(screen_.world())) return;
       Take();
+      if (playing_.family()) {
+        waiting_ = Waiting::Nothing;
+        if (showDue_) Show();
+        return;
+      }
       if (Confetti* confetti = confetti_.get()) confetti->StopRaining();
       StartVideo();
       waiting_ = showDue_ ? Waiting::FirstPicture : Waiting::Nothing;
@@ -120,6 +130,13 @@ void RewardSequence::Show() {
 }
 
 void RewardSequence::ShowNow() {
+  if (playing_.family()) {
+    if (DrawnCelebration* drawn = screen_.celebration()) drawn->Celebrate(playing_.picture, playing_.voice);
+    else
+      screen_.world().log().Errorf("{}: no drawn celebration is set; the family picture has no reward", screen_.Who());
+    screen_.onRewardShown.Invoke();
+    return;
+  }
   if (GameObject* surface = screen_.rawImageVideo.get()) surface->SetActive(true);
   if (VideoPlayer* player = screen_.videoPlayer.get()) player->Hold(false);
   screen_.Play(screen_.audioVideo);
