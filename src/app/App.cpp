@@ -50,6 +50,7 @@ struct Options {
   std::string assets;
   std::string scene = "scenes/main.scene.json";
   std::string prefs;
+  std::string data;
   std::string seed;    // checked by ParseWhole: CLI11 would wrap "-1" round
   std::string frames;  // empty: until the window is closed or the game is stopped
   bool headless = false;
@@ -250,6 +251,9 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--prefs", o.prefs,
                  "the preferences file (default: the user's configuration folder; "
                  "headless runs keep them in memory)");
+  cli.add_option("--data", o.data,
+                 "the game's data folder, which keeps the family's pictures (default: the user's data folder; "
+                 "headless runs keep none)");
   const CLI::Option* seedOption =
       cli.add_option("--seed", o.seed,
                      "seed of the random numbers, for a repeatable run (headless runs: 1 unless given)")
@@ -404,7 +408,7 @@ int RunApp(int argc, char** argv) {
     wo.assetsRoot = assets / "resources";
     wo.prefsFile = !o.prefs.empty() ? fs::path(o.prefs) : (o.headless ? fs::path() : Prefs::DefaultPath());
     // A headless run is a replay, and keeps nothing of the family's either.
-    wo.dataFolder = o.headless ? fs::path() : FamilyPictures::UserDataFolder();
+    wo.dataFolder = !o.data.empty() ? fs::path(o.data) : (o.headless ? fs::path() : FamilyPictures::UserDataFolder());
     // A headless run is a replay: without a seed of its own it takes a fixed
     // one, so that a script sees the same pictures, rings and tiles each time.
     wo.seed = seedGiven ? seed : (o.headless ? kHeadlessSeed : 0);

@@ -74,14 +74,19 @@ std::string Music() {
   return R"({"name": "Music", "components": [{"type": "AudioSource", "clip": "music/theme", "loop": true}]})";
 }
 
-// The solution picture and the video surface, as both screens have them.
-std::string SharedParts(const std::string& screen, const std::string& board) {
+// The solution picture, the video surface and the drawn celebration
+// (hidden, inert until a family picture is solved), as both screens have them.
+std::string SharedParts(const std::string& screen, const std::string& board, const std::string& path) {
   return R"({"name": "Video", "active": false, "transform": {"type": "RectTransform", "sizeDelta": [)" + board + "," +
          board + R"(]}, "components": [{"type": "RawImage", "texture": "video/)" + screen + R"(_reward"}]},
     {"name": "Solution", "transform": {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
                                        "pivot": [1, 1]},
      "components": [{"type": "Image", "raycastTarget": false},
-                    {"type": "UIScaleTween", "From": [0.25, 0.25, 1], "To": [0.5, 0.5, 1], "Duration": 0.5}]})";
+                    {"type": "UIScaleTween", "From": [0.25, 0.25, 1], "To": [0.5, 0.5, 1], "Duration": 0.5}]},
+    {"name": "Celebration", "active": false, "transform": {"type": "RectTransform"},
+     "components": [{"type": "DrawnCelebration", "photo": ")" +
+         path + R"(/Celebration/Photo", "soundManager": "Sound", "jingle": "audios/21"}],
+     "children": [{"name": "Photo", "transform": {"type": "RectTransform"}, "components": [{"type": "RawImage"}]}]})";
 }
 
 std::string SharedFields(const std::string& path) {
@@ -105,8 +110,10 @@ PuzzleWorld::PuzzleWorld(const std::string& screenJson, const std::string& scree
   o.seed = options.seed;
   o.assetsRoot = ResourceRoot(first, options);
   o.videoModule = options.videoModule;
+  o.dataFolder = options.dataFolder;
   tw_ = std::make_unique<TestWorld>(o);
   if (!options.language.empty()) world().prefs().SetString("language", options.language);
+  if (!options.pictureSource.empty()) world().prefs().SetString("picture_source", options.pictureSource);
   tw_->Load(R"({"objects": [)" + SoundChannelsJson() + "," + Music() + "," + Canvas(screenJson) + "]}");
   Frames(1);
 }
@@ -179,7 +186,7 @@ std::string RingScreen() {
          R"(/Rings/OuterCircle", ")" + p + R"(/Rings/RimCircle"]}],
        "children": [)" +
          ring("InnerCircle") + "," + ring("MidCircle") + "," + ring("OuterCircle") + "," + ring("RimCircle") + "]}," +
-         SharedParts("ring", "1000") + "]}";
+         SharedParts("ring", "1000", p) + "]}";
 }
 }  // namespace
 
@@ -233,7 +240,7 @@ std::string TileScreen() {
                                       "anchoredPosition": [-170, -170]},
        "children": [{"name": "Tile", "active": false, "transform": {"type": "RectTransform"},
                      "components": [{"type": "Image"}, {"type": "Button"}]}]},)" +
-         SharedParts("tile", "512") + "]}";
+         SharedParts("tile", "512", p) + "]}";
 }
 }  // namespace
 

@@ -32,6 +32,8 @@ struct PuzzleOptions {
   PictureFile allPictures = PictureFile::Real;
   uint64_t seed = 12345;
   std::filesystem::path videoModule;  // empty: the game's own
+  std::filesystem::path dataFolder;   // the family's pictures in its "family" folder; empty: none
+  std::string pictureSource;          // stored under "picture_source"; empty: nothing stored
 };
 
 // The colour a made-up picture has at pixel (x, y): tells every pixel apart.

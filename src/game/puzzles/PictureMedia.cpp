@@ -23,6 +23,7 @@ std::shared_ptr<AudioClip> ParentsLine(World& world, const std::string& id) {
   std::string error;
   auto line = std::dynamic_pointer_cast<AudioClip>(AudioClip::Kind().load(world, file, error));
   if (!line) world.log().Warningf("the line of family picture {} is passed over: {}", id, error);
+  else line->SetPath(file.string());  // what the sound channels name it by
   return line;
 }
 

@@ -47,7 +47,8 @@ void PicturePreparer::ChoosePictures(World& world) {
     world.log().Warning("the family's pictures are chosen but none is kept: the game's pictures are played");
     warnedNoFamily_ = true;
   }
-  cycle_.SetPictures(!family || numbers.empty(), std::move(numbers));
+  const bool withRange = !family || numbers.empty();
+  cycle_.SetPictures(withRange, std::move(numbers));
 }
 
 PictureMedia PicturePreparer::Take(World& world, int32_t n) {
