@@ -57,7 +57,8 @@ class RewardSequence {
   void Begin();
   // Second half: the video surface with the video let go, the video's
   // sound, the spoken line and onRewardShown; with the media still on their
-  // way, once they are in.
+  // way, once they are in. A family picture has no video: its second half
+  // is the drawn celebration over the photo, with its line, and onRewardShown.
   void Show();
 
   // The buzz of a solved picture, milliseconds on, off, on: a little longer
