@@ -1,5 +1,7 @@
 #include "engine/platform/Backend.h"
 
+#include "engine/base/WriteWhole.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,41 +44,6 @@ SDL_RWops* GatherInto(std::string& bytes) {
     return 0;
   };
   return rw;
-}
-
-// Writes the bytes to a file beside `file` and renames it into place: a disk
-// that fills up leaves the old file or none, never a cut picture.
-bool WriteWhole(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
-  std::filesystem::path part = file;
-  part += ".part";
-  errno = 0;
-  std::FILE* f = std::fopen(part.string().c_str(), "wb");
-  if (!f) {
-    error = errno ? std::strerror(errno) : "it cannot be created";
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-#ifndef _WIN32
-  ok = ok && ::fsync(::fileno(f)) == 0;
-#endif
-  int failure = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    failure = errno;
-  }
-  std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-      ok = false;
-      failure = ec.value();
-    }
-  }
-  if (!ok) {
-    std::filesystem::remove(part, ec);
-    error = failure ? std::strerror(failure) : "it could not be written whole";
-  }
-  return ok;
 }
 
 }  // namespace
